@@ -1,0 +1,51 @@
+// Lines, boxes, circles and arcs: taking a real point as a pixel point, clipping and
+// rasterising one segment, and the two figure services with their presence masks.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/screen_state.h"
+
+namespace toerma {
+
+struct Machine;
+using LineStyle = std::uint16_t;  // bit 15 first; FFFF is solid
+inline constexpr LineStyle solid_line = 0xFFFF;
+
+namespace line_mask {
+inline constexpr std::uint8_t first_point = 0x40;
+inline constexpr std::uint8_t first_relative = 0x20;
+inline constexpr std::uint8_t second_relative = 0x10;
+inline constexpr std::uint8_t colour = 0x08;
+inline constexpr std::uint8_t outlined_box = 0x04;
+inline constexpr std::uint8_t filled_box = 0x02;
+inline constexpr std::uint8_t style = 0x01;
+}  // namespace line_mask
+
+namespace circle_mask {
+inline constexpr std::uint8_t centre_relative = 0x10;
+inline constexpr std::uint8_t colour = 0x08;
+inline constexpr std::uint8_t start = 0x04;
+inline constexpr std::uint8_t end = 0x02;
+inline constexpr std::uint8_t aspect = 0x01;
+}  // namespace circle_mask
+
+// Rounds to the nearest whole number, halves to the even neighbour, into a signed 16-bit
+// value; a value outside -32768 to 32767 leaves error 6 pending.
+std::int16_t round_coordinate(Machine& m, double value);
+
+// Takes a real point (y rounded first, then x), relative to the graphics cursor when asked;
+// the graphics cursor then holds the point.
+ScreenPoint take_point(Machine& m, double x, double y, bool relative);
+
+// Clips the segment p1-p2 to the clip rectangle and rasterises what is left.
+void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
+                  LineStyle style);
+
+void draw_line(Machine& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
+               std::int16_t colour, LineStyle style);
+
+void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radius,
+                 std::int16_t colour, float start, float end, float aspect);
+
+}  // namespace toerma

@@ -1,0 +1,119 @@
+// Mode setting, colours and clearing of the 320x200 four-colour mode. Only mode 1 is built;
+// every other mode number is refused with error 5.
+#include "graphics/screen.h"
+
+#include <array>
+
+#include "services/machine.h"
+#include "services/runtime_error.h"
+
+namespace toerma {
+namespace {
+
+constexpr std::array<Rgb, 16> adapter_colours = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Colour numbers 1 to 3 of each palette with the intensity off; the intensity adds 8.
+constexpr std::array<std::array<int, 3>, 2> palette_colours = {{{2, 4, 6}, {3, 5, 7}}};
+
+constexpr std::int16_t graphics_mode = 1;  // 320x200, four colours
+
+void tell_palette(Machine& m) { m.host.display.show_palette(shown_colours(m.screen.palette)); }
+
+}  // namespace
+
+const Rgb& adapter_colour(int number) { return adapter_colours[static_cast<std::size_t>(number & 15)]; }
+
+ShownColours shown_colours(const PaletteState& p) {
+  ShownColours c{};
+  c[0] = adapter_colour(p.background);
+  for (std::size_t i = 0; i < 3; ++i) {
+    c[i + 1] = adapter_colour(palette_colours[p.palette & 1][i] + (p.intensity ? 8 : 0));
+  }
+  return c;
+}
+
+void require_graphics_mode(const ScreenState& s) {
+  if (!s.graphics) raise_error(error::illegal_call);
+}
+
+void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
+                     OptionalArg active_page, OptionalArg visual_page) {
+  ScreenState& s = m.screen;
+  // 1-2: omitted arguments.
+  const std::int16_t wanted = mode.value_or(s.mode);
+  const std::int16_t switch_value = colour_switch.value_or(wanted == graphics_mode ? 1 : 0);
+  // 3: only mode 1 is built, and only on a colour display.
+  if (wanted != graphics_mode || !m.host.display.colour()) raise_error(error::illegal_call);
+  const bool burst_off = switch_value != 0;
+  // 4-5: a new mode or variant initialises the display.
+  if (!(s.graphics && s.mode == wanted && s.colour_switch == burst_off)) {
+    const bool was_graphics = s.graphics;
+    s.mode = wanted;
+    s.colour_switch = burst_off;
+    s.graphics = true;
+    s.frame.fill(0);
+    s.palette = PaletteState{};
+    s.text_cursor = TextCursor{};
+    s.active_page = 0;
+    s.visual_page = 0;
+    if (!was_graphics) m.host.display.enter_graphics();
+    m.host.display.show_frame(s.frame);
+    tell_palette(m);
+  }
+  // 6: the mode's parameters, every time.
+  s.clip = ClipRect{};
+  s.graphics_cursor = {160, 100};
+  s.default_colour = 3;
+  s.text_colour = 3;
+  m.draw.draw_colour = 3;
+  s.aspect_factor = 0.8333333F;
+  s.inverse_aspect_factor = 1.2F;
+  // 7: mode 1 has page 0 only; refused after the mode has changed.
+  if ((active_page && *active_page != 0) || (visual_page && *visual_page != 0)) {
+    raise_error(error::illegal_call);
+  }
+}
+
+void set_colours(Machine& m, OptionalArg background, OptionalArg palette, OptionalArg third) {
+  ScreenState& s = m.screen;
+  if (!s.graphics) {
+    // Text attributes of the text mode: only their ranges are checked here.
+    if ((background && (*background < 0 || *background > 31)) ||
+        (palette && (*palette < 0 || *palette > 15)) || (third && (*third < 0 || *third > 15))) {
+      raise_error(error::illegal_call);
+    }
+    return;
+  }
+  if (background) {
+    s.palette.background = static_cast<std::uint8_t>(*background & 15);
+    s.palette.intensity = false;
+  }
+  if (palette) {
+    s.default_colour = 3;
+    s.palette.palette = static_cast<std::uint8_t>(*palette & 1);
+  }
+  if (third) s.text_colour = static_cast<ColourNumber>(*third & 3);
+  if (background || palette) tell_palette(m);
+}
+
+void clear_screen(Machine& m) {
+  ScreenState& s = m.screen;
+  if (!s.graphics) {
+    s.text_cursor = TextCursor{};
+    return;
+  }
+  s.frame.fill(0);  // the clip rectangle is always the whole frame
+  s.graphics_cursor = {160, 100};
+  s.text_cursor = TextCursor{};
+}
+
+void present_screen(Machine& m) {
+  if (m.screen.graphics) m.host.display.show_frame(m.screen.frame);
+}
+
+}  // namespace toerma

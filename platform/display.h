@@ -1,0 +1,52 @@
+// The display device of the host: shows the 320x200 frame of colour numbers through the four
+// colours the palette selects, and the text screen of the start-up mode. The base class is the
+// null display: it shows nothing. A host overrides what it can show.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace toerma {
+
+inline constexpr int frame_width = 320;
+inline constexpr int frame_height = 200;
+
+// One pixel per byte, row by row from the top; each byte is a colour number 0 to 3.
+using FramePixels = std::array<std::uint8_t, frame_width * frame_height>;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The RGB colour that each colour number 0 to 3 shows at the moment.
+using ShownColours = std::array<Rgb, 4>;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Whether the display can show colour; on a monochrome display the graphics mode is refused.
+  virtual bool colour() const { return true; }
+
+  // The 320x200 four-colour mode is now in effect, with a blank frame.
+  virtual void enter_graphics() {}
+  // The frame may have changed; called before the program waits and before the display
+  // leaves the graphics mode.
+  virtual void show_frame(const FramePixels&) {}
+  // The palette changed: the same colour numbers now show these colours. Recolour, do not
+  // expect the frame again.
+  virtual void show_palette(const ShownColours&) {}
+  // The display is back in the text mode it had at start; the picture is gone.
+  virtual void leave_graphics() {}
+
+  // Characters written while the text mode is in effect (code page 437).
+  virtual void write_text_screen(std::span<const std::uint8_t>) {}
+  // The text of a run-time error report, as written on the screen, for hosts whose report
+  // vanishes with the picture and that show it elsewhere too.
+  virtual void report_error(std::string_view) {}
+};
+
+}  // namespace toerma

@@ -1,0 +1,117 @@
+// The operating system of the headless host: read-only files of one directory through POSIX,
+// with the machine's own errors turned into the error codes the runtime knows.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/headless/headless_host.h"
+
+extern char** environ;
+
+namespace toerma {
+namespace {
+
+namespace os {
+constexpr int file_not_found = 2;
+constexpr int path_not_found = 3;
+constexpr int too_many_open_files = 4;
+constexpr int access_denied = 5;
+constexpr int invalid_handle = 6;
+constexpr int not_enough_memory = 8;
+}  // namespace os
+constexpr int critical_read_fault = 11;
+
+FileResult from_errno(int e) {
+  switch (e) {
+    case ENOENT:
+      return {.os_error = os::file_not_found};
+    case ENOTDIR:
+      return {.os_error = os::path_not_found};
+    case EMFILE:
+    case ENFILE:
+      return {.os_error = os::too_many_open_files};
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return {.os_error = os::access_denied};
+    case ENOMEM:
+      return {.os_error = os::not_enough_memory};
+    case EIO:
+      return {.critical = critical_read_fault};
+    default:
+      return {.os_error = 1};
+  }
+}
+
+}  // namespace
+
+HeadlessSystem::~HeadlessSystem() {
+  for (int fd : open_) ::close(fd);
+}
+
+std::vector<std::string> HeadlessSystem::environment() const {
+  if (settings_.environment) return *settings_.environment;
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+  return env;
+}
+
+FileResult HeadlessSystem::open_read(const std::string& name) {
+  // A name holding a NUL cannot name a file; the DOS path separator is the backslash.
+  if (name.empty() || name.find('\0') != std::string::npos) return {.os_error = os::file_not_found};
+  std::string path = name;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.find('/') != std::string::npos) {
+    // A missing directory on the way is "path not found", as on the original system.
+    const std::string dir = settings_.directory + "/" + path.substr(0, path.rfind('/'));
+    if (::access(dir.c_str(), F_OK) != 0) return {.os_error = os::path_not_found};
+  }
+  // Names are taken relative to the current directory; a leading separator names its root.
+  const std::string full = settings_.directory + "/" + path;
+  const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return from_errno(errno);
+  open_.push_back(fd);
+  return {.handle = fd};
+}
+
+FileResult HeadlessSystem::read(int handle, std::span<std::uint8_t> out) {
+  if (std::find(open_.begin(), open_.end(), handle) == open_.end()) {
+    return {.os_error = os::invalid_handle};
+  }
+  for (;;) {
+    const ssize_t n = ::read(handle, out.data(), out.size());
+    if (n >= 0) return {.count = static_cast<std::size_t>(n)};
+    if (errno != EINTR) return from_errno(errno);
+  }
+}
+
+FileResult HeadlessSystem::seek(int handle, std::uint32_t offset) {
+  if (std::find(open_.begin(), open_.end(), handle) == open_.end()) {
+    return {.os_error = os::invalid_handle};
+  }
+  if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return from_errno(errno);
+  return {};
+}
+
+void HeadlessSystem::close(int handle) {
+  auto it = std::find(open_.begin(), open_.end(), handle);
+  if (it == open_.end()) return;
+  ::close(handle);
+  open_.erase(it);
+}
+
+void HeadlessSystem::write_stdout(std::span<const std::uint8_t> bytes) {
+  stdout_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (settings_.pass_stdout) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
+      if (n <= 0 && errno != EINTR) break;
+      if (n > 0) done += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+}  // namespace toerma

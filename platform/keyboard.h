@@ -1,0 +1,29 @@
+// The keyboard of the host: a type-ahead buffer of key character codes, filled by the host as
+// keys are typed. Code 0 stands for a key that has no character. The base class is a keyboard
+// on which nothing is ever typed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace toerma {
+
+enum class KeyWait {
+  key_ready,        // a key is waiting in the buffer
+  close_requested,  // the user closed the program (window closed): end as the program's end does
+  no_more_keys,     // nothing will ever be typed (a scripted run ran out of keys)
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
+  // Takes the next key out of the type-ahead buffer, or nothing when none is waiting.
+  virtual std::optional<std::uint8_t> take_key() { return std::nullopt; }
+  // Sleeps until a key is waiting (or the wait can never end).
+  virtual KeyWait wait_for_key() { return KeyWait::no_more_keys; }
+  // True once for each Ctrl+Break typed since the last call.
+  virtual bool take_break() { return false; }
+};
+
+}  // namespace toerma

@@ -1,0 +1,49 @@
+// The machine a program runs on: the host's devices and every piece of state of the runtime,
+// each with its one owner: the screen and the pen (graphics), the text store, the error state
+// and the open files (program services), and the options read at start.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "graphics/draw_state.h"
+#include "graphics/screen_state.h"
+#include "platform/host.h"
+#include "services/error_state.h"
+#include "services/program.h"
+#include "services/text_store.h"
+
+namespace toerma {
+
+// What start-up found out: the options of the environment and the co-processor in use.
+struct StartupOptions {
+  bool coprocessor_in_use = true;
+  bool snow_check = false;
+  bool hercules = false;
+  bool hercules_incolor = false;
+};
+
+struct Machine {
+  explicit Machine(Host& h) : host(h) {}
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Host& host;
+  StartupOptions options;
+  ScreenState screen;
+  DrawState draw;
+  TextStore texts;
+  ErrorState errors;
+  std::set<int> open_files;     // handles of the files the program has open
+  std::uint16_t program_flags = 0;           // flags word of the running program's header
+  std::uint32_t program_constant_bytes = 24;  // text store room of the running program's constants
+};
+
+// Runs programs from the first one until the process ends; a program that replaces itself with
+// another (run_program) is followed by that one, on a fresh stack. Returns the exit code, or
+// nothing when the run stopped waiting for a key that never came.
+std::optional<int> run_programs(Machine& m, std::shared_ptr<Program> first);
+
+}  // namespace toerma

@@ -1,0 +1,32 @@
+// The frame of a program's life: its beginning, the launch of a program file in its place,
+// its end, and the reports of run-time errors and of pending arithmetic faults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/runtime_error.h"
+#include "services/text_value.h"
+
+namespace toerma {
+
+struct Machine;
+
+namespace program_flag {
+inline constexpr std::uint16_t needs_coprocessor = 0x8000;
+inline constexpr std::uint16_t break_ends = 0x4000;  // Ctrl+Break ends the program
+}  // namespace program_flag
+
+void begin_program(Machine& m);
+[[noreturn]] void run_program(Machine& m, const TextValue& name);
+[[noreturn]] void end_program(Machine& m);
+void check_pending_error(Machine& m);
+[[noreturn]] void report_runtime_error(Machine& m, RuntimeError number);
+
+// The text of a report, without the carriage return that starts it: "Error 53  at pgm-ctr: 1737 ".
+std::string runtime_error_report(RuntimeError number, std::uint16_t program_counter);
+
+// The name run_program opens: cut to 255 characters, ".KXF" added when it has no extension.
+std::string program_file_name(const std::string& name);
+
+}  // namespace toerma

@@ -1,0 +1,101 @@
+// The main sequence of the title program: screen set-up, the picture, the menu that waits for
+// C, E or Q (in either case), and the launch of the chosen program file or the end.
+#include "title/title_program.h"
+
+#include <memory>
+
+#include "graphics/screen.h"
+#include "services/machine.h"
+#include "services/program_services.h"
+#include "services/text_services.h"
+#include "title/environment_options.h"
+#include "title/program_counters.h"
+#include "title/title_picture.h"
+
+namespace toerma {
+namespace {
+
+constexpr std::uint32_t memory_needed = 66864;  // 4,179 units of 16 bytes
+
+const TextValue menu_start{std::string("X")};
+const TextValue letter_c{std::string("C")};
+const TextValue letter_e{std::string("E")};
+const TextValue letter_q{std::string("Q")};
+const TextValue cga_file{std::string("TOERMA.CGA")};
+const TextValue ega_file{std::string("TOERMA.EGA")};
+
+}  // namespace
+
+void TitleProgram::run(Machine& m) {
+  ErrorState& e = m.errors;
+  e.program_counter = title_pc::begin_program;
+  begin_program(m);
+  key_choice_ = TextValue();
+
+  e.program_counter = title_pc::set_screen_mode;
+  set_screen_mode(m, 1);
+  e.program_counter = title_pc::set_colours;
+  set_colours(m, 0, 1);
+  e.program_counter = title_pc::clear_screen;
+  clear_screen(m);
+
+  draw_title_picture(m);
+
+  e.program_counter = title_pc::assign_menu_value;
+  assign_text(m, key_choice_, menu_start);
+  for (;;) {
+    e.program_counter = title_pc::compare_c;
+    if (compare_text(key_choice_, letter_c) == 0) break;
+    e.program_counter = title_pc::compare_e;
+    if (compare_text(key_choice_, letter_e) == 0) break;
+    e.program_counter = title_pc::compare_q;
+    if (compare_text(key_choice_, letter_q) == 0) break;
+    e.program_counter = title_pc::read_keys;
+    TextValue key = read_keys(m, 1);
+    e.program_counter = title_pc::assign_key;
+    assign_text(m, key_choice_, std::move(key));
+    e.program_counter = title_pc::to_upper_case;
+    TextValue upper = to_upper_case(m, key_choice_);
+    e.program_counter = title_pc::assign_upper;
+    assign_text(m, key_choice_, std::move(upper));
+  }
+
+  e.program_counter = title_pc::test_c;
+  if (compare_text(key_choice_, letter_c) == 0) {
+    e.program_counter = title_pc::run_cga;
+    run_program(m, cga_file);
+  }
+  e.program_counter = title_pc::test_e;
+  if (compare_text(key_choice_, letter_e) == 0) {
+    e.program_counter = title_pc::run_ega;
+    run_program(m, ega_file);
+  }
+  e.program_counter = title_pc::end_program;
+  end_program(m);
+}
+
+std::optional<std::string> startup_check_message(const System& system, bool coprocessor_in_use) {
+  if (system.os_version().major < 2) return "Requires DOS #2.XX/3.XX";
+  if (system.memory_obtained() < memory_needed) return "Program too big to fit in memory";
+  // The title program is not marked as needing a co-processor, so the third check
+  // ("Missing numeric co-processor") never fails for it.
+  (void)coprocessor_in_use;
+  return std::nullopt;
+}
+
+std::optional<int> run_title_system(Machine& m) {
+  System& system = m.host.system;
+  const EnvironmentOptions env = read_environment_options(system.environment());
+  m.options.coprocessor_in_use = env.coprocessor.value_or(system.coprocessor_present());
+  m.options.snow_check = env.snow_check.value_or(false);
+  m.options.hercules_incolor = env.incolor.value_or(false);
+  m.options.hercules = env.hercules.value_or(false) || m.options.hercules_incolor;
+
+  if (auto message = startup_check_message(system, m.options.coprocessor_in_use)) {
+    system.write_stdout({reinterpret_cast<const std::uint8_t*>(message->data()), message->size()});
+    return 0;
+  }
+  return run_programs(m, std::make_shared<TitleProgram>());
+}
+
+}  // namespace toerma
