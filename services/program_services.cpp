@@ -27,6 +27,10 @@ void begin_program(Machine& m) {
   m.texts.reset(m.program_constant_bytes,
                 TextStore::capacity_for_memory(m.host.system.memory_obtained()));
   m.errors = ErrorState{};
+  check_break(m);
+}
+
+void check_break(Machine& m) {
   if ((m.program_flags & program_flag::break_ends) && m.host.keyboard.take_break()) {
     end_program(m);
   }

@@ -18,6 +18,9 @@ inline constexpr std::uint16_t break_ends = 0x4000;  // Ctrl+Break ends the prog
 }  // namespace program_flag
 
 void begin_program(Machine& m);
+// Ends the program when its header asks for it and a Ctrl+Break has been typed; called at each
+// key wait, printing step and begin_program.
+void check_break(Machine& m);
 [[noreturn]] void run_program(Machine& m, const TextValue& name);
 [[noreturn]] void end_program(Machine& m);
 void check_pending_error(Machine& m);

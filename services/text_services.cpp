@@ -47,9 +47,7 @@ TextRoom reserve_or_fail(Machine& m, std::size_t length) {
 std::uint8_t wait_for_one_key(Machine& m) {
   bool presented = false;
   for (;;) {
-    if ((m.program_flags & program_flag::break_ends) && m.host.keyboard.take_break()) {
-      end_program(m);
-    }
+    check_break(m);
     if (auto key = m.host.keyboard.take_key()) return *key;
     if (!presented) {
       present_screen(m);

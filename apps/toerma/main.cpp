@@ -1,11 +1,25 @@
-// toerma: the title program on this machine's screen and keyboard. Reads no command line.
+// toerma: the title program on this machine. It reads no command line: it shows its picture in
+// a window when a display is available, else in the terminal.
 #include <cstdio>
+#include <optional>
 
-#include "platform/headless/headless_host.h"
-#include "services/machine.h"
-#include "title/title_program.h"
+#if TOERMA_HAVE_WINDOW
+#include "platform/window/window_host.h"
+#endif
+#if TOERMA_HAVE_TERMINAL
+#include "platform/terminal/terminal_host.h"
+#endif
 
 int main() {
-  std::fputs("toerma: no display is available to show the title picture on\n", stderr);
+  std::optional<int> exit_code;
+#if TOERMA_HAVE_WINDOW
+  exit_code = toerma::run_with_window();
+  if (exit_code) return *exit_code;
+#endif
+#if TOERMA_HAVE_TERMINAL
+  exit_code = toerma::run_in_terminal();
+  if (exit_code) return *exit_code;
+#endif
+  std::fputs("toerma: no display and no terminal to show the title picture on\n", stderr);
   return 1;
 }
