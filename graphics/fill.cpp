@@ -53,21 +53,31 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   SeedStack stack(seed_capacity);
   bool ran_out = !stack.push(seed.x, seed.y);
 
+  // What the scan that pushed the newest seed found out about its row: no border pixel from the
+  // seed up to free_to, and a border pixel at free_to + 1 unless free_to is the end of the
+  // scan. No pixel changes between that scan and the pop of this seed, which comes next, so the
+  // walk right from it need not read those pixels again.
+  struct Newest {
+    bool known = false;
+    int free_to = 0;
+    bool border_after = false;
+  } newest;
+
   // Pushes a seed at the first pixel of each run of row y from left to right within left..right.
   // A run starts at a pixel of neither the border nor the paint colour and lasts until the next
   // border pixel; pixels of the paint colour neither start nor end one. A seed that finds the
   // stack full ends the scan of the row.
   auto scan = [&](int y, int left, int right) {
-    const std::uint8_t* row = frame_row(s, y);
     int x = left;
     while (true) {
-      x = find_neither(row, x, right, border, paint);
+      x = find_neither(s, y, x, right, border, paint);
       if (x > right) return;
       if (!stack.push(x, y)) {
         ran_out = true;
         return;
       }
-      x = find_colour(row, x + 1, right, border);
+      x = find_colour(s, y, x + 1, right, border);
+      newest = {true, x - 1, x <= right};
       if (x >= right) return;
       ++x;
     }
@@ -83,15 +93,20 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   while (!stack.empty()) {
     const ScreenPoint p = stack.pop();
     const int x = p.x, y = p.y;
-    std::uint8_t* row = frame_row(s, y);
     // Right from the seed: up to the pixel before the first border pixel, or to x max.
-    int right = find_colour(row, x, x_max, border) - 1;
-    if (right >= x) paint_run(row, x, right, paint);
+    int right;
+    if (newest.known && newest.border_after) {
+      right = newest.free_to;
+    } else {
+      right = find_colour(s, y, newest.known ? newest.free_to + 1 : x, x_max, border) - 1;
+    }
+    newest.known = false;
+    if (right >= x) paint_run(s, y, x, right, paint);
     // Left from the pixel before the seed: down to the pixel after a border pixel, or to x min.
     int left = x_min;
     if (x > x_min) {
-      left = find_colour_backwards(row, x - 1, x_min, border) + 1;
-      if (left <= x - 1) paint_run(row, left, x - 1, paint);
+      left = find_colour_backwards(s, y, x - 1, x_min, border) + 1;
+      if (left <= x - 1) paint_run(s, y, left, x - 1, paint);
     }
     // The seed pixel itself had the border colour by now: the span is empty.
     if (right < x) {

@@ -1,13 +1,16 @@
 // Run operations on one row of the frame, beside the single-pixel operations of screen.h: find
 // the first or last pixel of a colour in a run, find the first pixel of neither of two colours,
 // and paint a run. The fill uses them to find and paint its spans many pixels at a time. Each
-// reads and writes only the pixels from..to of the row it is given; the caller guarantees that
-// the run lies inside the clip rectangle.
+// reads and writes only the pixels from..to of row y; like plot_pixel and read_pixel, they leave
+// it to the caller that the run lies inside the clip rectangle, and checked builds stop when it
+// does not.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "graphics/screen_state.h"
@@ -20,121 +23,188 @@ namespace toerma {
 
 namespace pixel_runs_detail {
 
+// The searches are short and called for every span: they are worth their code in place.
+#if defined(__GNUC__)
+#define TOERMA_RUN_INLINE [[gnu::always_inline]] inline
+#else
+#define TOERMA_RUN_INLINE inline
+#endif
+
 #if defined(__SSE2__)
 inline constexpr int lanes = 16;  // pixels compared at once
 
 inline __m128i load(const std::uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
-inline unsigned equal_lanes(__m128i v, __m128i c) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
+// One bit per pixel of the 16 from p, set where select (all ones in a lane that matches) says.
+template <typename Select>
+unsigned mask_16(const std::uint8_t* p, Select select) {
+  return static_cast<unsigned>(_mm_movemask_epi8(select(load(p))));
+}
+// Whether any of the 64 pixels from p matches: four groups combined before one mask is taken,
+// which is all that a stretch without a match needs.
+template <typename Select>
+bool any_of_64(const std::uint8_t* p, Select select) {
+  const __m128i a = _mm_or_si128(select(load(p)), select(load(p + lanes)));
+  const __m128i b = _mm_or_si128(select(load(p + 2 * lanes)), select(load(p + 3 * lanes)));
+  return _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
 }
 #endif
 
-// First x in from..to whose lane is selected by match (16 pixels at a time) or is_match (one
-// pixel), or to + 1. The last group of 16 overlaps the one before it rather than reading past to.
-template <typename Lanes, typename One>
-int first_of(const std::uint8_t* row, int from, int to, Lanes match, One is_match) {
-  int x = from;
+// First x in from..to whose pixel matches, or to + 1: select compares 16 pixels at a time,
+// is_match one. A group of 16 may hold pixels of the row outside from..to; their lanes are
+// masked off, so only the run decides the result. Loads never leave the row.
+template <typename Select, typename One>
+TOERMA_RUN_INLINE int first_of(const std::uint8_t* row, int from, int to, Select select,
+                               One is_match) {
   const int end = to + 1;
+  const int n = end - from;
+  if (n <= 0) return end;
 #if defined(__SSE2__)
-  if (end - from >= lanes) {
-    for (; x + lanes <= end; x += lanes) {
-      if (const unsigned m = match(load(row + x))) return x + std::countr_zero(m);
-    }
-    if (x < end) {
-      const int base = end - lanes;
-      const unsigned m = match(load(row + base)) & (0xFFFFu << (x - base));
-      return m ? base + std::countr_zero(m) : end;
-    }
-    return end;
+  if (n < lanes) {
+    const int base = std::min(from, frame_width - lanes);
+    const unsigned m = mask_16(row + base, select) & (((1u << n) - 1) << (from - base));
+    return m ? base + std::countr_zero(m) : end;
   }
+  if (is_match(row[from])) return from;  // often the first pixel ends the search at once
+  int x = from;
+  while (x + 4 * lanes <= end && !any_of_64(row + x, select)) x += 4 * lanes;
+  for (; x + lanes <= end; x += lanes) {
+    if (const unsigned m = mask_16(row + x, select)) return x + std::countr_zero(m);
+  }
+  if (x == end) return end;
+  // The last group ends at to, overlapping pixels already looked at.
+  const int base = end - lanes;
+  const unsigned m = mask_16(row + base, select) & (0xFFFFu << (x - base));
+  return m ? base + std::countr_zero(m) : end;
 #else
-  (void)match;
-#endif
-  for (; x < end; ++x) {
+  (void)select;
+  for (int x = from; x < end; ++x) {
     if (is_match(row[x])) return x;
   }
   return end;
+#endif
 }
 
-// Last x in to..from (from >= to, searched downwards) that matches, or to - 1.
-template <typename Lanes, typename One>
-int last_of(const std::uint8_t* row, int from, int to, Lanes match, One is_match) {
-  int x = from;  // the highest pixel not yet looked at
+// Last x from `from` down to `to` whose pixel matches, or to - 1; loads as first_of.
+template <typename Select, typename One>
+TOERMA_RUN_INLINE int last_of(const std::uint8_t* row, int from, int to, Select select,
+                              One is_match) {
+  const int n = from - to + 1;
+  if (n <= 0) return to - 1;
 #if defined(__SSE2__)
-  if (from - to + 1 >= lanes) {
-    for (; x - lanes + 1 >= to; x -= lanes) {
-      if (const unsigned m = match(load(row + x - lanes + 1))) {
-        return x - lanes + 1 + (31 - std::countl_zero(m));
-      }
-    }
-    if (x >= to) {
-      const unsigned m = match(load(row + to)) & (0xFFFFu >> (lanes - 1 - (x - to)));
-      return m ? to + (31 - std::countl_zero(m)) : to - 1;
-    }
-    return to - 1;
+  if (n < lanes) {
+    const int base = std::min(to, frame_width - lanes);
+    const unsigned m = mask_16(row + base, select) & (((1u << n) - 1) << (to - base));
+    return m ? base + (31 - std::countl_zero(m)) : to - 1;
   }
+  if (is_match(row[from])) return from;
+  int x = from;  // the highest pixel not yet looked at
+  while (x - 4 * lanes + 1 >= to && !any_of_64(row + x - 4 * lanes + 1, select)) x -= 4 * lanes;
+  for (; x - lanes + 1 >= to; x -= lanes) {
+    if (const unsigned m = mask_16(row + x - lanes + 1, select)) {
+      return x - lanes + 1 + (31 - std::countl_zero(m));
+    }
+  }
+  if (x < to) return to - 1;
+  // The last group starts at to, overlapping pixels already looked at.
+  const unsigned m = mask_16(row + to, select) & (0xFFFFu >> (lanes - 1 - (x - to)));
+  return m ? to + (31 - std::countl_zero(m)) : to - 1;
 #else
-  (void)match;
-#endif
-  for (; x >= to; --x) {
+  (void)select;
+  for (int x = from; x >= to; --x) {
     if (is_match(row[x])) return x;
   }
   return to - 1;
+#endif
 }
 
 }  // namespace pixel_runs_detail
 
-// The pixels of row y, x 0 to 319.
-inline std::uint8_t* frame_row(ScreenState& s, int y) {
+// True when the run lo..hi of row y lies inside the clip rectangle, or is empty (lo > hi).
+inline bool run_in_clip(const ScreenState& s, int y, int lo, int hi) {
+  return lo > hi ||
+         (s.clip.y_min <= y && y <= s.clip.y_max && s.clip.x_min <= lo && hi <= s.clip.x_max);
+}
+
+namespace pixel_runs_detail {
+inline const std::uint8_t* row_of(const ScreenState& s, int y, int lo, int hi) {
+#if TOERMA_CHECK_PIXELS
+  if (!run_in_clip(s, y, lo, hi)) std::abort();  // checked builds stop at a stray run
+#else
+  (void)lo;
+  (void)hi;
+#endif
   return s.frame.data() + static_cast<std::size_t>(y) * frame_width;
 }
-inline const std::uint8_t* frame_row(const ScreenState& s, int y) {
-  return s.frame.data() + static_cast<std::size_t>(y) * frame_width;
-}
+}  // namespace pixel_runs_detail
 
-// First x from `from` to `to` whose pixel has colour c, or to + 1 when none has.
-inline int find_colour(const std::uint8_t* row, int from, int to, ColourNumber c) {
+// First x from `from` to `to` in row y whose pixel has colour c, or to + 1 when none has.
+inline int find_colour(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
 #if defined(__SSE2__)
   const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
-  auto match = [cv](__m128i v) { return pixel_runs_detail::equal_lanes(v, cv); };
+  auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
 #else
-  auto match = [](int) { return 0u; };
+  auto select = nullptr;
 #endif
-  return pixel_runs_detail::first_of(row, from, to, match, [c](std::uint8_t p) { return p == c; });
+  return pixel_runs_detail::first_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
 }
 
-// Last x from `from` down to `to` whose pixel has colour c, or to - 1 when none has.
-inline int find_colour_backwards(const std::uint8_t* row, int from, int to, ColourNumber c) {
+// Last x from `from` down to `to` in row y whose pixel has colour c, or to - 1 when none has.
+inline int find_colour_backwards(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, to, from);
 #if defined(__SSE2__)
   const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
-  auto match = [cv](__m128i v) { return pixel_runs_detail::equal_lanes(v, cv); };
+  auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
 #else
-  auto match = [](int) { return 0u; };
+  auto select = nullptr;
 #endif
-  return pixel_runs_detail::last_of(row, from, to, match, [c](std::uint8_t p) { return p == c; });
+  return pixel_runs_detail::last_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
 }
 
-// First x from `from` to `to` whose pixel has neither colour a nor colour b, or to + 1.
-inline int find_neither(const std::uint8_t* row, int from, int to, ColourNumber a, ColourNumber b) {
+// First x from `from` to `to` in row y whose pixel has neither colour a nor colour b, or to + 1.
+inline int find_neither(const ScreenState& s, int y, int from, int to, ColourNumber a,
+                        ColourNumber b) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
 #if defined(__SSE2__)
   const __m128i av = _mm_set1_epi8(static_cast<char>(a));
   const __m128i bv = _mm_set1_epi8(static_cast<char>(b));
-  auto match = [av, bv](__m128i v) {
+  auto select = [av, bv](__m128i v) {
     const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(v, av), _mm_cmpeq_epi8(v, bv));
-    return ~static_cast<unsigned>(_mm_movemask_epi8(either)) & 0xFFFFu;
+    return _mm_xor_si128(either, _mm_set1_epi8(-1));
   };
 #else
-  auto match = [](int) { return 0u; };
+  auto select = nullptr;
 #endif
-  return pixel_runs_detail::first_of(row, from, to, match,
+  return pixel_runs_detail::first_of(row, from, to, select,
                                      [a, b](std::uint8_t p) { return p != a && p != b; });
 }
 
-// Sets the pixels from `from` to `to` (from <= to) to colour c.
-inline void paint_run(std::uint8_t* row, int from, int to, ColourNumber c) {
-  std::memset(row + from, c, static_cast<std::size_t>(to - from + 1));
+// Sets the pixels from `from` to `to` (from <= to) of row y to colour c (0 to 3). A short run
+// is set by two stores that overlap in its middle rather than by a call.
+inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
+#if TOERMA_CHECK_PIXELS
+  if (from > to || c > 3) std::abort();
+#endif
+  std::uint8_t* row = const_cast<std::uint8_t*>(pixel_runs_detail::row_of(s, y, from, to));
+  const auto n = static_cast<std::size_t>(to - from + 1);
+  std::uint8_t* p = row + from;
+  const std::uint64_t pattern = 0x0101010101010101u * c;
+  if (n >= 16) {
+    std::memset(p, c, n);
+  } else if (n >= 8) {
+    std::memcpy(p, &pattern, 8);
+    std::memcpy(p + n - 8, &pattern, 8);
+  } else if (n >= 4) {
+    const auto four = static_cast<std::uint32_t>(pattern);
+    std::memcpy(p, &four, 4);
+    std::memcpy(p + n - 4, &four, 4);
+  } else {
+    p[0] = c;
+    p[n / 2] = c;
+    p[n - 1] = c;
+  }
 }
 
 }  // namespace toerma
