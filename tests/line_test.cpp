@@ -236,20 +236,10 @@ TEST(DrawLine, UsesTheTwoLowBitsOfTheColour) {
 // leaves at most error 6 pending (the sanitised build checks for undefined behaviour).
 TEST(DrawLine, AnyRealArgumentsEndWithoutHarm) {
   const double inf = std::numeric_limits<double>::infinity();
-  const double reals[] = {std::numeric_limits<double>::quiet_NaN(),
-                          inf,
-                          -inf,
-                          1e300,
-                          -40000,
-                          32767.5,
-                          -32768.5,
-                          -32768,
-                          32767,
-                          -1,
-                          0,
-                          160.5,
-                          319,
-                          200};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Each also goes in as a 32-bit real, so none lies beyond that range.
+  const double reals[] = {nan,    inf,   -inf, 1e38, -40000, 32767.5, -32768.5,
+                          -32768, 32767, -1,   0,    160.5,  319,     200};
   GraphicsMachine t;
   for (int mask = 0; mask < 0x80; mask += 3) {
     for (double a : reals) {
