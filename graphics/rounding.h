@@ -6,14 +6,15 @@
 
 namespace toerma {
 
-// The caller guarantees that value is finite.
+// The caller guarantees that value lies within the signed 32-bit range.
 template <typename Real>
 Real round_half_even(Real value) {
   Real whole = std::floor(value);
   // Exact, except for a negative value above -0.5, where the rest may round but stays at
   // 0.5 or more and so still picks the upper neighbour, 0.
   const Real rest = value - whole;
-  if (rest > Real(0.5) || (rest == Real(0.5) && std::fmod(whole, Real(2)) != 0)) whole += 1;
+  if (rest > Real(0.5) || (rest == Real(0.5) && (static_cast<long long>(whole) & 1) != 0))
+    whole += 1;
   return whole;
 }
 
