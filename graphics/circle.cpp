@@ -38,8 +38,9 @@ struct ArcRule {
 
 // Steps the ellipse with radii a and b about c, one quarter's offsets at a time, and sets each
 // of the four mirrored points that lies inside the clip rectangle and that keep(dx, dy) allows.
-// The values follow the 32-bit stepper; they are held in 64 bits, which changes nothing where
-// they fit in 32 and keeps the very flat ellipses, whose values would not, on their true curve.
+// The values follow the 32-bit stepper but are held in 64 bits: that changes nothing where they
+// fit in 32, and a very flat ellipse (y radius 1, x radius 3300), whose 32-bit values would
+// wrap around and end it after a few pixels, is stepped along its whole curve.
 template <typename Keep>
 void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
                   ColourNumber colour, Keep keep) {
