@@ -4,8 +4,8 @@
 // show whether the cost grows in step with the pixels.
 //
 // Every iteration fills the same region again: the region alternates between colours 1 and 2
-// with border colour 3, so each fill finds every pixel to paint, exactly as a fill of a fresh
-// picture does.
+// (with border colour 3, or with the paint colour as border), so each fill finds every pixel to
+// paint, exactly as a fill of a fresh picture does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,14 +60,16 @@ void BM_FrameMemset(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameMemset);
 
-// Fills region (colour 1, bounded by colour 3 or the screen edge) from seed over and over.
-void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed) {
+// Fills region (colour 1, bounded by colour 3 or the screen edge) from seed over and over. With
+// same_colours the border colour is the paint colour, as in the fills of the title picture.
+void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed,
+               bool same_colours = false) {
   const auto pixels = std::count(s.frame.begin(), s.frame.end(), 1);
   ColourNumber paint = 2;
   bool ran_out = false;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    ran_out |= flood_fill(s, seed, paint, wall, statement_seed_capacity);
+    ran_out |= flood_fill(s, seed, paint, same_colours ? paint : wall, statement_seed_capacity);
     benchmark::ClobberMemory();
     paint = static_cast<ColourNumber>(3 - paint);
   }
@@ -80,6 +82,15 @@ void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed) {
   state.counters["x_memset"] = per_fill / memset_ns();
   state.counters["ns_per_pixel"] = per_fill / static_cast<double>(pixels);
 }
+
+// The whole screen from (0,0) with the border colour equal to the paint colour: no more than
+// one seed waits at a time.
+void BM_FillWholeScreen(benchmark::State& state) {
+  ScreenState s;
+  s.frame.fill(1);
+  run_fills(state, s, {0, 0}, true);
+}
+BENCHMARK(BM_FillWholeScreen);
 
 // An open region of width x height pixels at the top left: the whole screen, or a box.
 void BM_FillOpen(benchmark::State& state) {

@@ -20,6 +20,7 @@
 namespace toerma {
 namespace {
 
+// The pending seeds: a fixed array, so that a fill allocates nothing.
 class SeedStack {
  public:
   explicit SeedStack(int capacity) : capacity_(std::clamp(capacity, 0, max_seed_capacity)) {}
@@ -54,9 +55,10 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   bool ran_out = !stack.push(seed.x, seed.y);
 
   // What the scan that pushed the newest seed found out about its row: no border pixel from the
-  // seed up to free_to, and a border pixel at free_to + 1 unless free_to is the end of the
-  // scan. No pixel changes between that scan and the pop of this seed, which comes next, so the
-  // walk right from it need not read those pixels again.
+  // seed up to free_to, and a border pixel at free_to + 1 when border_after is set. The newest
+  // seed is the one popped next, and only scans, which change no pixel, run between its push
+  // and its pop; so the walk right from it takes over what the scan found instead of reading
+  // those pixels again.
   struct Newest {
     bool known = false;
     int free_to = 0;
@@ -83,8 +85,11 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
     }
   };
 
-  // The span processed just before, whose pixels all have the paint colour: a scan of its row
-  // within its L to R meets nothing but the paint colour and so would push nothing.
+  // The span processed just before: every one of its pixels has had the paint colour since it
+  // was painted, since a fill paints nothing else. A scan of its row within its L to R meets
+  // only the paint colour and pushes nothing (with paint and border colour equal, it meets only
+  // the border colour, and pushes nothing either); so that scan is skipped, which changes no
+  // pixel and no use of the stack.
   int last_y = -1, last_left = 0, last_right = -1;
   auto covered_by_last = [&](int y, int left, int right) {
     return y == last_y && last_left <= left && right <= last_right;

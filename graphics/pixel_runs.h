@@ -1,9 +1,10 @@
 // Run operations on one row of the frame, beside the single-pixel operations of screen.h: find
 // the first or last pixel of a colour in a run, find the first pixel of neither of two colours,
 // and paint a run. The fill uses them to find and paint its spans many pixels at a time. Each
-// reads and writes only the pixels from..to of row y; like plot_pixel and read_pixel, they leave
-// it to the caller that the run lies inside the clip rectangle, and checked builds stop when it
-// does not.
+// works on the pixels from..to of row y only: a search may load neighbouring pixels of the same
+// row with a group of 16, but they never count, and a paint writes the run and nothing else.
+// Like plot_pixel and read_pixel they leave it to the caller that the run lies inside the clip
+// rectangle; checked builds stop when it does not.
 #pragma once
 
 #include <algorithm>
@@ -128,19 +129,27 @@ inline bool run_in_clip(const ScreenState& s, int y, int lo, int hi) {
 }
 
 namespace pixel_runs_detail {
-inline const std::uint8_t* row_of(const ScreenState& s, int y, int lo, int hi) {
+// The first pixel of row y, for the run lo..hi of that row.
+inline std::size_t row_start(const ScreenState& s, int y, int lo, int hi) {
 #if TOERMA_CHECK_PIXELS
   if (!run_in_clip(s, y, lo, hi)) std::abort();  // checked builds stop at a stray run
 #else
+  (void)s;
   (void)lo;
   (void)hi;
 #endif
-  return s.frame.data() + static_cast<std::size_t>(y) * frame_width;
+  return static_cast<std::size_t>(y) * frame_width;
+}
+inline const std::uint8_t* row_of(const ScreenState& s, int y, int lo, int hi) {
+  return s.frame.data() + row_start(s, y, lo, hi);
+}
+inline std::uint8_t* row_of(ScreenState& s, int y, int lo, int hi) {
+  return s.frame.data() + row_start(s, y, lo, hi);
 }
 }  // namespace pixel_runs_detail
 
 // First x from `from` to `to` in row y whose pixel has colour c, or to + 1 when none has.
-inline int find_colour(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to, ColourNumber c) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
 #if defined(__SSE2__)
   const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
@@ -152,7 +161,8 @@ inline int find_colour(const ScreenState& s, int y, int from, int to, ColourNumb
 }
 
 // Last x from `from` down to `to` in row y whose pixel has colour c, or to - 1 when none has.
-inline int find_colour_backwards(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+TOERMA_RUN_INLINE int find_colour_backwards(const ScreenState& s, int y, int from, int to,
+                                            ColourNumber c) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, to, from);
 #if defined(__SSE2__)
   const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
@@ -164,8 +174,8 @@ inline int find_colour_backwards(const ScreenState& s, int y, int from, int to, 
 }
 
 // First x from `from` to `to` in row y whose pixel has neither colour a nor colour b, or to + 1.
-inline int find_neither(const ScreenState& s, int y, int from, int to, ColourNumber a,
-                        ColourNumber b) {
+TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to, ColourNumber a,
+                                   ColourNumber b) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
 #if defined(__SSE2__)
   const __m128i av = _mm_set1_epi8(static_cast<char>(a));
@@ -187,7 +197,7 @@ inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
 #if TOERMA_CHECK_PIXELS
   if (from > to || c > 3) std::abort();
 #endif
-  std::uint8_t* row = const_cast<std::uint8_t*>(pixel_runs_detail::row_of(s, y, from, to));
+  std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
   const auto n = static_cast<std::size_t>(to - from + 1);
   std::uint8_t* p = row + from;
   const std::uint64_t pattern = 0x0101010101010101u * c;
@@ -208,3 +218,5 @@ inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
 }
 
 }  // namespace toerma
+
+#undef TOERMA_RUN_INLINE

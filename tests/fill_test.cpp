@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "graphics/figures.h"
 #include "graphics/screen.h"
 #include "support/machine_fixture.h"
 
@@ -317,22 +320,71 @@ TEST(FillArea, TakesItsColoursFromTheMask) {
     ScreenState want = t.m.screen;
     reference_flood(want, {160, 100}, c.want_paint, c.want_border, statement_seed_capacity);
     ASSERT_NE(first_difference(t.m.screen.frame, want.frame), "");  // the fill paints something
-    t.m.screen.graphics_cursor = {160, 100};
-    fill_area(t.m, c.mask | fill_mask::relative, 0.0, 0.0, c.paint, c.border);
+    fill_area(t.m, c.mask, 160.0, 100.0, c.paint, c.border);
     EXPECT_EQ(first_difference(t.m.screen.frame, want.frame), "");
     EXPECT_EQ(t.m.screen.graphics_cursor, (ScreenPoint{160, 100}));
   }
 }
 
-TEST(FillArea, OffScreenSeedPaintsNothingAndKeepsTheCursorThere) {
+TEST(FillArea, TakesTheSeedAsAPointAndLeavesTheCursorThere) {
+  // Columns of colour 3 at every x divisible by 4: the column the fill paints shows its seed.
+  struct Case {
+    const char* name;
+    std::uint8_t mask;
+    ScreenPoint cursor;
+    double x, y;
+    ScreenPoint seed;
+    bool overflow;
+  };
+  constexpr std::uint8_t both = fill_mask::paint | fill_mask::border;
+  constexpr std::uint8_t relative = both | fill_mask::relative;
+  const Case cases[] = {
+      {"absolute, halves to even", both, {160, 100}, 6.5, 2.5, {6, 2}, false},
+      {"absolute, nearest", both, {0, 0}, 9.4999, 198.5001, {9, 199}, false},
+      {"relative to the cursor", relative, {100, 50}, 2.6, -1.5, {103, 48}, false},
+      {"off screen to the left", both, {160, 100}, -1.0, 50.0, {-1, 50}, false},
+      {"off screen below", both, {160, 100}, 0.0, 199.5, {0, 200}, false},
+      {"relative, wrapping around", relative, {32767, 10}, 2.0, 0.0, {-32767, 10}, false},
+      {"a coordinate too large", both, {160, 100}, 40000.0, 50.0, {32767, 50}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine t;
+    set_screen_mode(t.m, 1);
+    for (int y = 0; y < frame_height; ++y) {
+      for (int x = 0; x < frame_width; x += 4) at(t.m.screen, x, y) = 3;
+    }
+    ScreenState want = t.m.screen;
+    if (in_clip(want, c.seed)) reference_flood(want, c.seed, 1, 3, statement_seed_capacity);
+    t.m.screen.graphics_cursor = c.cursor;
+    fill_area(t.m, c.mask, c.x, c.y, 1, 3);
+    EXPECT_EQ(first_difference(t.m.screen.frame, want.frame), "");
+    EXPECT_EQ(t.m.screen.graphics_cursor, c.seed);
+    EXPECT_EQ(t.m.errors.pending_fault,
+              c.overflow ? std::optional<RuntimeError>(error::overflow) : std::nullopt);
+  }
+}
+
+TEST(FillArea, AClosedOutlineOfSegmentsHoldsTheFill) {
+  // Steep, shallow and diagonal edges: consecutive pixels of a segment touch at least at a
+  // corner, and the fill never passes diagonally.
   TestMachine t;
   set_screen_mode(t.m, 1);
-  t.m.screen.graphics_cursor = {-1, 50};
-  fill_area(t.m, fill_mask::relative | fill_mask::paint, 0.0, 0.0, 1, 0);
-  EXPECT_EQ(std::count(t.m.screen.frame.begin(), t.m.screen.frame.end(), 0),
-            frame_width * frame_height);
-  EXPECT_EQ(t.m.screen.graphics_cursor, (ScreenPoint{-1, 50}));
-  EXPECT_FALSE(t.m.errors.pending_fault);
+  const ScreenPoint corners[] = {{40, 20}, {200, 35}, {230, 180}, {120, 60}, {30, 170}};
+  for (std::size_t i = 0; i < std::size(corners); ++i) {
+    draw_segment(t.m.screen, corners[i], corners[(i + 1) % std::size(corners)], 2, solid_line);
+  }
+  const FramePixels outline = t.m.screen.frame;
+  fill_area(t.m, fill_mask::paint, 60.0, 40.0, 2, 0);
+  int painted = 0;
+  for (int y = 0; y < frame_height; ++y) {
+    for (int x = 0; x < frame_width; ++x) {
+      if (at(t.m.screen, x, y) == outline[static_cast<std::size_t>(y * frame_width + x)]) continue;
+      ++painted;
+      ASSERT_TRUE(x > 30 && x < 230 && y > 20 && y < 180) << "leaked to (" << x << "," << y << ")";
+    }
+  }
+  EXPECT_GT(painted, 5000);
 }
 
 TEST(FillArea, RaisesTheOverflowAfterPainting) {
@@ -345,10 +397,8 @@ TEST(FillArea, RaisesTheOverflowAfterPainting) {
     TestMachine t;
     set_screen_mode(t.m, 1);
     t.m.screen.frame = comb_screen().frame;
-    t.m.screen.graphics_cursor = {0, 100};
     EXPECT_EQ(error_of([&] {
-                fill_area(t.m, fill_mask::relative | fill_mask::paint | fill_mask::border, 0.0, 0.0,
-                          2, 1, c.capacity);
+                fill_area(t.m, fill_mask::paint | fill_mask::border, 0.0, 100.0, 2, 1, c.capacity);
               }),
               error::fill_overflow);
     EXPECT_EQ(first_difference(t.m.screen.frame, comb_filled(c.last_odd_x)), "");
