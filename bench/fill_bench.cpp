@@ -36,6 +36,7 @@ double memset_ns() {
       const auto start = std::chrono::steady_clock::now();
       constexpr int count = 4000;
       for (int i = 0; i < count; ++i) {
+        benchmark::DoNotOptimize(frame.data());
         std::memset(frame.data(), i & 3, frame.size());
         benchmark::ClobberMemory();
       }
@@ -52,6 +53,7 @@ void BM_FrameMemset(benchmark::State& state) {
   FramePixels frame{};
   int i = 0;
   for (auto _ : state) {
+    benchmark::DoNotOptimize(frame.data());
     std::memset(frame.data(), ++i & 3, frame.size());
     benchmark::ClobberMemory();
   }
