@@ -50,6 +50,14 @@ TEST(TerminalPicture, LayoutIsFullFromThreeHundredTwentyByHundredElseReducedWith
   }
 }
 
+TEST(TerminalPicture, HintFitsOnItsRow) {
+  EXPECT_EQ(full_view_hint(80),
+            "Reduced view. For the full picture make the terminal 320 columns x 100 rows.");
+  EXPECT_EQ(full_view_hint(40), "Full view: 320x100 cells");
+  EXPECT_EQ(full_view_hint(4), "Full");
+  EXPECT_EQ(full_view_hint(0), "");
+}
+
 TEST(TerminalPicture, ReducedViewIsTheLargestFourToThreePictureThatFits) {
   for (int columns = 1; columns < 340; columns += 3) {
     for (int rows = 2; rows < 110; rows += 2) {

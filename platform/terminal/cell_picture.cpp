@@ -125,12 +125,13 @@ ViewLayout choose_layout(const TerminalSize& size) {
 }
 
 std::string full_view_hint(int columns) {
-  std::string hint =
-      "Reduced view. For the full picture make the terminal at least 320 columns by 100 rows "
-      "(a smaller font).";
-  if (columns < 0) columns = 0;
-  if (hint.size() > static_cast<std::size_t>(columns))
-    hint.resize(static_cast<std::size_t>(columns));
+  // The long form fits in 80 columns; narrower terminals get the short one, cut if need be.
+  std::string hint = "Reduced view. For the full picture make the terminal 320 columns x 100 rows.";
+  if (hint.size() > static_cast<std::size_t>(std::max(columns, 0)))
+    hint = "Full view: 320x100 cells";
+  if (hint.size() > static_cast<std::size_t>(std::max(columns, 0))) {
+    hint.resize(static_cast<std::size_t>(std::max(columns, 0)));
+  }
   return hint;
 }
 

@@ -20,9 +20,10 @@ namespace {
 // Alternate screen (saving the cursor), cursor hidden, no wrap at the right edge (a cell in
 // the last column must not move the cursor on), default colours, cleared.
 constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
-// End of a frame update cut short, default colours, wrap and cursor back, normal screen with
-// the cursor where it was.
-constexpr std::string_view leave_sequence = "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// End of a frame update cut short, default colours, the alternate screen cleared (a terminal
+// resized meanwhile may otherwise carry its cells over to the normal screen), wrap and cursor
+// back, normal screen with the cursor where it was.
+constexpr std::string_view leave_sequence = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // Signals whose default action ends the process: the terminal is given back first.
 constexpr std::array ending_signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
