@@ -109,7 +109,8 @@ check_restored() {
 
 exit_code_of() { cat "$work/$1/exit_code"; }
 
-# The menu: the picture, a wait that sleeps, "x" ignored, "q" ends with exit code 0.
+# The menu: the picture, a wait that sleeps, a redraw on resize, "x" ignored, "q" ends with
+# exit code 0.
 start_run menu
 wait_for_picture menu
 [ "$(tm display -p -t check:menu '#{cursor_flag}')" = 0 ] || fail "the cursor shows on the picture"
@@ -119,6 +120,16 @@ t0=$(ticks)
 sleep 1
 t1=$(ticks)
 [ $((t1 - t0)) -le 10 ] || fail "the waiting program used $((t1 - t0)) clock ticks in one second"
+# A smaller terminal shows the reduced view with its hint; back at full size, the full frame.
+tm resize-window -t check:menu -x 200 -y 60
+for _ in $(seq 50); do
+  tm capture-pane -p -t check:menu | sed -n 60p | grep -q '^Reduced view' && break
+  sleep 0.1
+done
+tm capture-pane -p -t check:menu | sed -n 60p | grep -q '^Reduced view' ||
+  fail "no hint on the last row of a 200x60 terminal"
+tm resize-window -t check:menu -x 320 -y 100
+wait_for_picture menu
 tm send-keys -t check:menu x
 sleep 0.3
 [ "$(tm display -p -t check:menu '#{alternate_on}')" = 1 ] || fail "the picture went away after x"
