@@ -1,12 +1,14 @@
 // Speed of the figure services: lines of every slope at two sizes (inside the screen, and
 // reaching far past it so that the clipper runs), circles and arcs from radius 1 to 6553, and
-// a memset of the 64,000-byte frame in the same run as the baseline.
+// a memset of the 64,000-byte frame in the same run as the baseline: each case reports
+// x_memset, its time as a multiple of that memset.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "bench/frame_memset.h"
 #include "graphics/figures.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_host.h"
@@ -23,6 +25,19 @@ struct Segment {
   ScreenPoint a, b;
 };
 
+// The pixels that drawing each of the lines sets inside the screen, added up: each drawn alone
+// on a blank frame, since a segment never sets one pixel twice.
+double pixels_touched(const std::vector<Segment>& lines) {
+  double total = 0;
+  ScreenState s;
+  for (const Segment& l : lines) {
+    s.frame.fill(0);
+    draw_segment(s, l.a, l.b, 1, solid_line);
+    total += bench::pixels_set(s.frame);
+  }
+  return total;
+}
+
 // Lines through the centre of the screen to every point of a rectangle's border, so every
 // slope comes up: half_width x half_height is the size of the rectangle about (160,100).
 std::vector<Segment> lines_of_every_slope(int half_width, int half_height) {
@@ -36,30 +51,20 @@ std::vector<Segment> lines_of_every_slope(int half_width, int half_height) {
   return lines;
 }
 
-void BM_MemsetFrame(benchmark::State& state) {
-  ScreenState s;
-  int value = 0;
-  for (auto _ : state) {
-    std::memset(s.frame.data(), value++ & 3, s.frame.size());
-    benchmark::DoNotOptimize(s.frame.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(s.frame.size()));
-}
-BENCHMARK(BM_MemsetFrame);
-
 // Arguments: the half width and half height of the rectangle the lines reach.
 void BM_LinesEverySlope(benchmark::State& state) {
   const auto lines =
       lines_of_every_slope(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   ScreenState s;
+  const double pixels = pixels_touched(lines);
   ColourNumber colour = 1;
+  const auto start = bench::Clock::now();
   for (auto _ : state) {
     for (const Segment& l : lines) draw_segment(s, l.a, l.b, colour, solid_line);
     colour = static_cast<ColourNumber>(colour % 3 + 1);
     benchmark::ClobberMemory();
   }
+  bench::report_per_pixel(state, bench::report_x_memset(state, start), pixels);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(lines.size()));
 }
@@ -68,10 +73,13 @@ BENCHMARK(BM_LinesEverySlope)->Args({16, 10})->Args({159, 99})->Args({480, 300})
 void BM_DashedLinesEverySlope(benchmark::State& state) {
   const auto lines = lines_of_every_slope(159, 99);
   ScreenState s;
+  const double pixels = pixels_touched(lines);
+  const auto start = bench::Clock::now();
   for (auto _ : state) {
     for (const Segment& l : lines) draw_segment(s, l.a, l.b, 2, 0xF0F0);
     benchmark::ClobberMemory();
   }
+  bench::report_per_pixel(state, bench::report_x_memset(state, start), pixels);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(lines.size()));
 }
@@ -86,11 +94,14 @@ struct GraphicsMachine {
 void BM_FilledBox(benchmark::State& state) {
   GraphicsMachine g;
   const int half = static_cast<int>(state.range(0));
+  const auto start = bench::Clock::now();
   for (auto _ : state) {
     draw_line(g.m, 0x4E, static_cast<float>(160 - half), static_cast<float>(100 - half), 160 + half,
               100 + half, 1, solid_line);
     benchmark::ClobberMemory();
   }
+  bench::report_per_pixel(state, bench::report_x_memset(state, start),
+                          bench::pixels_set(g.m.screen.frame));
 }
 BENCHMARK(BM_FilledBox)->Arg(10)->Arg(200);
 
@@ -98,10 +109,13 @@ BENCHMARK(BM_FilledBox)->Arg(10)->Arg(200);
 void BM_Circle(benchmark::State& state) {
   GraphicsMachine g;
   const double radius = static_cast<double>(state.range(0));
+  const auto start = bench::Clock::now();
   for (auto _ : state) {
     draw_circle(g.m, 0x08, 160, 100, radius, 1, 0, 0, 0);
     benchmark::ClobberMemory();
   }
+  bench::report_per_pixel(state, bench::report_x_memset(state, start),
+                          bench::pixels_set(g.m.screen.frame));
 }
 BENCHMARK(BM_Circle)->Arg(1)->Arg(15)->Arg(90)->Arg(1000)->Arg(6553);
 
@@ -109,12 +123,17 @@ BENCHMARK(BM_Circle)->Arg(1)->Arg(15)->Arg(90)->Arg(1000)->Arg(6553);
 void BM_Arc(benchmark::State& state) {
   GraphicsMachine g;
   const double radius = static_cast<double>(state.range(0));
+  const auto start = bench::Clock::now();
   for (auto _ : state) {
     draw_circle(g.m, 0x0E, 160, 100, radius, 2, -4.71F, -1.57F, 0);
     benchmark::ClobberMemory();
   }
+  bench::report_per_pixel(state, bench::report_x_memset(state, start),
+                          bench::pixels_set(g.m.screen.frame));
 }
 BENCHMARK(BM_Arc)->Arg(15)->Arg(90)->Arg(6553);
+
+BENCHMARK(bench::frame_memset);
 
 }  // namespace
 }  // namespace toerma

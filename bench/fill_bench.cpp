@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/frame_memset.h"
 #include "graphics/fill.h"
 #include "graphics/screen_state.h"
 
@@ -27,41 +28,6 @@ std::uint8_t& at(ScreenState& s, int x, int y) {
   return s.frame[static_cast<std::size_t>(y) * frame_width + static_cast<std::size_t>(x)];
 }
 
-// Nanoseconds of one memset of the frame: the best of a few batches.
-double memset_ns() {
-  static const double ns = [] {
-    static FramePixels frame{};
-    double best = 1e30;
-    for (int batch = 0; batch < 7; ++batch) {
-      const auto start = std::chrono::steady_clock::now();
-      constexpr int count = 4000;
-      for (int i = 0; i < count; ++i) {
-        benchmark::DoNotOptimize(frame.data());
-        std::memset(frame.data(), i & 3, frame.size());
-        benchmark::ClobberMemory();
-      }
-      const std::chrono::duration<double, std::nano> took =
-          std::chrono::steady_clock::now() - start;
-      best = std::min(best, took.count() / count);
-    }
-    return best;
-  }();
-  return ns;
-}
-
-void BM_FrameMemset(benchmark::State& state) {
-  FramePixels frame{};
-  int i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(frame.data());
-    std::memset(frame.data(), ++i & 3, frame.size());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * frame_width *
-                          frame_height);
-}
-BENCHMARK(BM_FrameMemset);
-
 // Fills region (colour 1, bounded by colour 3 or the screen edge) from seed over and over. With
 // same_colours the border colour is the paint colour, as in the fills of the title picture.
 void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed,
@@ -69,19 +35,17 @@ void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed,
   const auto pixels = std::count(s.frame.begin(), s.frame.end(), 1);
   ColourNumber paint = 2;
   bool ran_out = false;
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = bench::Clock::now();
   for (auto _ : state) {
     ran_out |= flood_fill(s, seed, paint, same_colours ? paint : wall, statement_seed_capacity);
     benchmark::ClobberMemory();
     paint = static_cast<ColourNumber>(3 - paint);
   }
-  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-  const double per_fill = took.count() / static_cast<double>(state.iterations());
+  const double per_fill = bench::report_x_memset(state, start);
   if (ran_out || std::count(s.frame.begin(), s.frame.end(), paint) != 0) {
     state.SkipWithError("the fill did not paint its whole region");
   }
   state.counters["pixels"] = static_cast<double>(pixels);
-  state.counters["x_memset"] = per_fill / memset_ns();
   state.counters["ns_per_pixel"] = per_fill / static_cast<double>(pixels);
 }
 
@@ -152,6 +116,8 @@ void BM_FillMaze(benchmark::State& state) {
   run_fills(state, s, {1, 1});
 }
 BENCHMARK(BM_FillMaze)->Args({320, 200, 3})->Args({160, 100, 3});
+
+BENCHMARK(bench::frame_memset);
 
 }  // namespace
 }  // namespace toerma

@@ -1,0 +1,87 @@
+// The yardstick of every benchmark: one memset of the 64,000-byte frame, measured in the same
+// run as the case it is compared with. A case reports x_memset, the time of one of its
+// iterations as a multiple of that memset, so figures from different machines can be compared.
+//
+// Every executable registers the memset itself as a benchmark too (BENCHMARK(frame_memset)),
+// so that its own figure stands beside the ratios in the output.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/display.h"
+
+namespace toerma::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds of one memset of the frame: the best of a few batches, measured once per run.
+// The frame is marked as read and the memory as clobbered around each memset, so the compiler
+// can neither drop it nor merge it with the next one.
+inline double frame_memset_ns() {
+  static const double ns = [] {
+    alignas(64) static FramePixels frame{};
+    double best = 1e30;
+    for (int batch = 0; batch < 7; ++batch) {
+      constexpr int count = 4000;
+      const auto start = Clock::now();
+      for (int i = 0; i < count; ++i) {
+        benchmark::DoNotOptimize(frame.data());
+        std::memset(frame.data(), i & 3, frame.size());
+        benchmark::ClobberMemory();
+      }
+      const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+      best = std::min(best, took.count() / count);
+    }
+    return best;
+  }();
+  return ns;
+}
+
+// Nanoseconds per iteration of the loop that ran from start until now.
+inline double ns_per_iteration(const benchmark::State& state, Clock::time_point start) {
+  const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+  return took.count() /
+         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// Sets x_memset for the loop that ran from start until now; returns its nanoseconds per
+// iteration for further counters.
+inline double report_x_memset(benchmark::State& state, Clock::time_point start) {
+  const double ns = ns_per_iteration(state, start);
+  state.counters["x_memset"] = ns / frame_memset_ns();
+  return ns;
+}
+
+// Sets pixels and ns_per_pixel for a case that touches this many pixels per iteration: two
+// sizes of a case with equal ns_per_pixel show a cost that grows in step with the pixels.
+inline void report_per_pixel(benchmark::State& state, double ns, double pixels) {
+  state.counters["pixels"] = pixels;
+  if (pixels > 0) state.counters["ns_per_pixel"] = ns / pixels;
+}
+
+// The frame pixels of colour other than 0.
+inline double pixels_set(const FramePixels& frame) {
+  return static_cast<double>(
+      std::count_if(frame.begin(), frame.end(), [](auto p) { return p != 0; }));
+}
+
+// The baseline as a benchmark of its own.
+inline void frame_memset(benchmark::State& state) {
+  alignas(64) FramePixels frame{};
+  int i = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(frame.data());
+    std::memset(frame.data(), ++i & 3, frame.size());
+    benchmark::ClobberMemory();
+  }
+  report_x_memset(state, start);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(frame.size()));
+}
+
+}  // namespace toerma::bench
