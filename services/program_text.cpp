@@ -57,6 +57,7 @@ std::string encode_program_text(std::string_view utf8) {
   Place place = Place::statement;
   std::size_t i = 0;
   while (i < utf8.size()) {
+    const std::size_t start = i;
     const std::optional<char32_t> c = decode_utf8(utf8, i);
     if (!c) throw ProgramTextError(line, "the text is not valid UTF-8");
     if (*c == '\n') {
@@ -68,7 +69,8 @@ std::string encode_program_text(std::string_view utf8) {
     std::optional<std::uint8_t> b = code_page_437_code(*c);
     if (!b) {
       if (place != Place::comment) {
-        throw ProgramTextError(line, "character " + describe(*c) + " is not in code page 437");
+        throw ProgramTextError(line, "character '" + std::string(utf8.substr(start, i - start)) +
+                                         "' (" + describe(*c) + ") is not in code page 437");
       }
       b = '?';
     }

@@ -70,7 +70,7 @@ TEST(StatementReader, RefusesABrokenTextWithItsLineAndReason) {
       {"string too long", "print_text \"" + std::string(32768, 'a') + "\"", 1,
        "at most 32,767 bytes"},
       {"character outside code page 437", "clear_screen\nprint_text \"\xE2\x80\x94\"", 2,
-       "character U+2014 is not in code page 437"},
+       "(U+2014) is not in code page 437"},
       {"invalid UTF-8", "print_text \"\xC3\"", 1, "not valid UTF-8"},
       {"overlong UTF-8", "print_text \"\xC0\xA2\"", 1, "not valid UTF-8"},
       {"lone carriage return", "clear_screen\r clear_screen", 1,
