@@ -86,6 +86,45 @@ TEST(ProgramLaunch, FailuresOfTheLaunchAreReportedWithTheCallersCounter) {
   }
 }
 
+// A disk whose reads fail past the header: a read fault (critical code 11) or access denied.
+class FaultyDisk : public HeadlessSystem {
+ public:
+  FaultyDisk(Settings s, FileResult fault) : HeadlessSystem(std::move(s)), fault_(fault) {}
+  FileResult seek(int handle, std::uint32_t offset) override {
+    offset_ = offset;
+    return HeadlessSystem::seek(handle, offset);
+  }
+  FileResult read(int handle, std::span<std::uint8_t> out) override {
+    return offset_ >= program_header_size ? fault_ : HeadlessSystem::read(handle, out);
+  }
+
+ private:
+  FileResult fault_;
+  std::uint32_t offset_ = 0;
+};
+
+TEST(ProgramLaunch, AReadErrorOfTheCodeIsReportedByItsFileError) {
+  TempDir dir;
+  dir.write("P.PRG", packed("end_program\n"));
+  const std::pair<FileResult, RuntimeError> cases[] = {
+      {{.critical = 11}, 72},  // read fault
+      {{.os_error = 5}, 75},   // access denied
+      {{.os_error = 30}, 51},  // any other code
+  };
+  for (const auto& [fault, number] : cases) {
+    HeadlessDisplay display;
+    HeadlessKeyboard keyboard;
+    FaultyDisk system(in_directory(dir), fault);
+    HeadlessSound sound;
+    Host host{display, keyboard, system, sound};
+    Machine m(host);
+    EXPECT_EQ(run_system(m, read_program_text(caller)), 0) << number;
+    EXPECT_EQ(display.reports,
+              std::vector<std::string>{runtime_error_report(number, caller_counter)});
+    EXPECT_EQ(system.open_file_count(), 0) << number;
+  }
+}
+
 TEST(ProgramLaunch, RunsTheProgramCarriedInsideAnExecutable) {
   // Header size H = 2 paragraphs, P = 200 at 16H + 186: the header is at 16 * 68 + 32 = 1120,
   // and its code 128 bytes further on.

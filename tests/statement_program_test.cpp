@@ -186,6 +186,7 @@ TEST(StatementProgram, ReachingTheEndOfTheCodeEndsTheProgram) {
 TEST(StatementProgram, ItsConstantsTakeTheirCharactersPlus24BytesOfTheTextStore) {
   TestMachine t;
   const auto program = read_program_text(
+      "set_screen_mode 1\n"
       "print_text \"abc\"\n"
       "run_draw_string \"\"\n"
       "jump_if_equal k \"Q\" end\n"
