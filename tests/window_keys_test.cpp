@@ -10,17 +10,21 @@
 namespace toerma {
 namespace {
 
-// One event: a key press (key with modifiers) or, when text is given, a text input.
+// One event: a key press (key with modifiers), a text input, or another event (a release).
 struct Event {
   SDL_Keycode key = SDLK_UNKNOWN;
   Uint16 mod = KMOD_NONE;
   const char* text = nullptr;
+  bool other = false;
 };
 Event press(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-  return {key, mod, nullptr};
+  return {key, mod, nullptr, false};
 }
 Event text(const char* t) {
-  return {SDLK_UNKNOWN, KMOD_NONE, t};
+  return {SDLK_UNKNOWN, KMOD_NONE, t, false};
+}
+Event release() {
+  return {SDLK_UNKNOWN, KMOD_NONE, nullptr, true};
 }
 
 struct Case {
@@ -71,6 +75,9 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
       {"the text after a key without a character still counts",
        {press(SDLK_F1), press(SDLK_a), text("a")},
        {0, 'a'}},
+      {"text of a key that sends no press, after a key without a character",
+       {press(SDLK_F1), release(), text("ä")},
+       {0, 132}},
       {"Ctrl+Break", {press(SDLK_PAUSE, ctrl)}, {0}, 1},
       {"keypad with Num Lock",
        {press(SDLK_KP_4, KMOD_NUM), text("4"), press(SDLK_KP_PLUS), text("+")},
@@ -92,7 +99,9 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
     KeyAction got;
     for (const Event& e : c.events) {
       KeyAction a;
-      if (e.text) {
+      if (e.other) {
+        mapper.other_event();
+      } else if (e.text) {
         a = mapper.text_input(e.text);
       } else {
         SDL_Keysym key{};

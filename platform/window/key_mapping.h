@@ -28,11 +28,14 @@ struct KeyAction {
 };
 
 // Turns the key events of one window into key codes. A key press that gives its code itself
-// swallows the text that the window system may send for the same press (Alt+A sends "a").
+// swallows the text that the window system may send for the same press (Alt+A sends "a"), which
+// comes as the very next event; any other event in between ends that.
 class KeyMapper {
  public:
   KeyAction key_down(const SDL_Keysym& key);
   KeyAction text_input(std::string_view utf8);
+  // Any other event of the window (a key released, the mouse moved).
+  void other_event() { swallow_text_ = false; }
 
  private:
   bool swallow_text_ = false;

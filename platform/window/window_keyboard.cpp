@@ -23,6 +23,7 @@ void WindowKeyboard::apply(const KeyAction& action) {
 }
 
 void WindowKeyboard::handle(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) mapper_.other_event();
   switch (event.type) {
     case SDL_QUIT:
       close_requested_ = true;

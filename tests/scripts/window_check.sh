@@ -57,8 +57,9 @@ retry 10 shows_title_frame || fail "the frame is not letterboxed left and right 
 resize 700 900
 retry 10 shows_title_frame || fail "the frame is not letterboxed above and below in a tall window"
 
-# Keys go to the window that has the focus; there is no window manager to give it.
-xdotool windowfocus "$wid"
+# Keys go to the window that has the focus; there is no window manager to give it, so the
+# focus is set, with the pointer on the window as well.
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid"
 
 # The window's own keys reach no program: Ctrl+F5 saves a screenshot (or says why it cannot).
 xdotool key ctrl+F5 F11 F11
@@ -89,7 +90,7 @@ program_pid=""
 (cd "$work" && exec "$toerma" >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 retry 20 window_shown '^toerma$' || fail "no window for the second run"
-xdotool windowfocus "$wid" key c
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key c
 retry 10 ended || fail "toerma did not end on the key c"
 status=0
 wait "$program_pid" || status=$?

@@ -45,9 +45,14 @@ start_xvfb() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
-# Sets $wid to the program's window once it is on the screen; fails when the program ended.
+# Sets $wid to the program's window once it is on the screen; says so and fails at once when
+# the program ended.
 window_shown() {
-  running "$program_pid" || return 2
+  if ! running "$program_pid"; then
+    echo "the program ended before its window was shown"
+    [ -s "$work/stderr" ] && cat "$work/stderr"
+    exit 1
+  fi
   wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
   [ -n "$wid" ]
 }
