@@ -61,6 +61,7 @@ bool WindowDisplay::make_frame_texture() {
                                      SDL_TEXTUREACCESS_STREAMING, frame_width, frame_height);
   if (!frame_texture_) return false;
   SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(frame_texture_, SDL_BLENDMODE_NONE);  // every pixel is opaque
   frame_dirty_ = true;
   return true;
 }
@@ -125,6 +126,7 @@ bool WindowDisplay::make_step_texture(ViewSize step) {
   step_size_ = step_texture_ ? step : ViewSize{};
   if (!step_texture_) return false;
   SDL_SetTextureScaleMode(step_texture_, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(step_texture_, SDL_BLENDMODE_NONE);
   return true;
 }
 

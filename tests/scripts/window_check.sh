@@ -99,5 +99,22 @@ program_pid=""
 grep -q '^Error 53 ' "$work/stderr" || fail "no report of error 53 on standard error"
 [ ! -s "$work/stdout" ] || fail "standard output is not empty after the report"
 
+# Closing the window ends the program as Q does.
+if [ -x "$build/window_close_request" ]; then
+  (cd "$work" && exec "$toerma" >"$work/stdout" 2>"$work/stderr") &
+  program_pid=$!
+  retry 20 window_shown '^toerma$' || fail "no window for the third run"
+  "$build/window_close_request" "$wid" || fail "the close request was not sent"
+  retry 10 ended || fail "toerma did not end when its window was closed"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+  [ ! -s "$work/stdout" ] || fail "standard output is not empty after closing the window"
+  closed="closed window ends it;"
+else
+  closed="(closing not checked: no X11 development files);"
+fi
+
 echo "PASS: window shown, title frame pixel for pixel, closed by q with exit code 0;" \
-  "report on standard error"
+  "$closed report on standard error"
