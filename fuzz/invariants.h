@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/headless/headless_host.h"
 #include "services/machine.h"
 
 namespace toerma::fuzz {
@@ -19,9 +21,8 @@ inline void require(bool ok, const char* what) {
 }
 
 inline bool defined_error(RuntimeError n) {
-  static constexpr std::array<RuntimeError, 21> numbers = {5,  6,  7,  11, 14, 27,  51,
-                                                           53, 57, 67, 70, 71, 72,  74,
-                                                           75, 76, 201, 204, 205, 206, 258};
+  static constexpr std::array<RuntimeError, 21> numbers = {
+      5, 6, 7, 11, 14, 27, 51, 53, 57, 67, 70, 71, 72, 74, 75, 76, 201, 204, 205, 206, 258};
   return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
 }
 
@@ -36,6 +37,25 @@ inline void check_machine(const Machine& m) {
   require(m.draw.draw_scale >= 1 && m.draw.draw_scale <= 255, "draw scale out of range");
   require(m.draw.draw_angle >= -359 && m.draw.draw_angle <= 359, "draw angle out of range");
   if (m.errors.pending_fault) require(defined_error(*m.errors.pending_fault), "undefined fault");
+}
+
+// Every run-time error report the display was handed ("Error 53  at pgm-ctr: 1737 ") names a
+// number the system defines; at most one report ends a run.
+inline void check_reports(const HeadlessDisplay& d) {
+  require(d.reports.size() <= 1, "more than one report in one run");
+  for (const std::string& text : d.reports) {
+    require(text.rfind("Error ", 0) == 0, "report without its word");
+    std::size_t i = 6;
+    unsigned long number = 0;
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      number = number * 10 + static_cast<unsigned long>(text[i++] - '0');
+      digits = true;
+      require(number <= 65535, "report number beyond 16 bits");
+    }
+    require(digits, "report without a number");
+    require(defined_error(static_cast<RuntimeError>(number)), "report of an undefined error");
+  }
 }
 
 }  // namespace toerma::fuzz

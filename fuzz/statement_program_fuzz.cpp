@@ -1,6 +1,8 @@
 // Program texts of any bytes: refused with a line inside the text, or read into statements
-// whose counters, variables and jump targets all lie inside the program; a program without
-// jumps (so that it ends) then runs on the headless host with a few keys typed ahead.
+// whose counters, variables and jump targets all lie inside the program; the program then runs
+// on the headless host with a few keys typed ahead and a budget of statements, since a program
+// may legitimately loop forever with jump. Whatever it does, the machine ends in a state the
+// system defines and any report names a defined error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,13 @@
 #include "platform/headless/headless_host.h"
 #include "services/program_text.h"
 #include "services/statement_program.h"
+
+namespace {
+
+// Enough for every sample program to run its course; bounds the loops of the others.
+constexpr std::uint64_t statement_budget = 2000;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace toerma;
@@ -23,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const StatementList& list = program->statements();
-  bool jumps = false;
   for (const Statement& s : list.statements) {
     fuzz::require(s.counter < size, "counter outside the code");
     fuzz::require(s.line >= 1 && s.line <= lines, "statement line outside the text");
@@ -31,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(s.source_variable < static_cast<int>(list.variables.size()),
                   "variable out of range");
     fuzz::require(s.target <= list.statements.size(), "jump target out of range");
-    jumps = jumps || s.verb == Verb::jump || s.verb == Verb::jump_if_equal;
   }
-  if (jumps) return 0;
 
   HeadlessSystem::Settings settings;
   settings.directory = "/nonexistent";
@@ -41,7 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessHost h(settings);
   h.keyboard.type("ab\x84q");
   Machine m(h.host);
-  run_programs(m, program);
+  m.statement_budget = statement_budget;
+  try {
+    const std::optional<int> exit_code = run_programs(m, program);
+    fuzz::require(!exit_code || *exit_code == 0, "exit code other than 0");
+  } catch (const StatementBudgetSpent&) {
+  }
   fuzz::check_machine(m);
+  fuzz::check_reports(h.display);
   return 0;
 }

@@ -43,6 +43,10 @@ struct ProgramReplaced {
 // keys): the run stops where it stands.
 struct StillWaiting {};
 
+// Thrown by a program of statements when the machine's statement budget is spent (only runs
+// that set one, fuzzing and tests): the run stops where it stands.
+struct StatementBudgetSpent {};
+
 [[noreturn]] inline void raise_error(RuntimeError number) { throw RuntimeFailure{number}; }
 
 }  // namespace toerma

@@ -36,6 +36,10 @@ void StatementProgram::run(Machine& m) {
   const std::vector<Statement>& code = list_.statements;
   std::size_t next = 0;
   while (next < code.size()) {
+    if (m.statement_budget) {
+      if (*m.statement_budget == 0) throw StatementBudgetSpent{};
+      --*m.statement_budget;
+    }
     const Statement& s = code[next++];
     m.errors.program_counter = s.counter;
     const auto given = [&s](std::size_t i) -> OptionalArg {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/draw_string.h"
+#include "graphics/draw_variables.h"
 #include "graphics/figures.h"
 #include "graphics/fill.h"
 #include "graphics/screen.h"
@@ -164,6 +166,40 @@ std::string line_text(int n) {
 // The character at place i of a run that fills whole rows: one letter to each row.
 char row_letter(std::size_t i) {
   return static_cast<char>('A' + (i / 40) % 26);
+}
+
+// Runs a draw-command string.
+void draw(Machine& m, const std::string& commands) {
+  run_draw_string(m, TextValue(commands));
+}
+
+// The longest string: the piece repeated as often as it fits, then the tail, then blanks.
+std::string longest(const std::string& piece, const std::string& tail = "") {
+  std::string s;
+  while (s.size() + piece.size() + tail.size() <= TextValue::max_length) s += piece;
+  s += tail;
+  s.resize(TextValue::max_length, ' ');
+  return s;
+}
+
+// Registers `count` text variables for draw-command strings, each holding `head` and then an
+// "X" of the next; the last holds `last` only. Returns the reference to the first.
+std::string chain_of_strings(Machine& m, int count, const std::string& head,
+                             const std::string& last) {
+  std::vector<std::uint32_t> locators;
+  for (int i = 0; i < count; ++i) locators.push_back(m.draw_variables.add(TextValue()));
+  for (int i = 0; i < count; ++i) {
+    const bool is_last = i + 1 == count;
+    const std::string text =
+        is_last ? last : head + "X" + m.draw_variables.reference_to(locators[i + 1]);
+    m.draw_variables.set(locators[i], TextValue(text));
+  }
+  return m.draw_variables.reference_to(locators[0]);
+}
+
+// Row 100 from x0 to x1 in colour 3, the rest 0.
+Check row_100(int x0, int x1) {
+  return picture([x0, x1](int x, int y) { return y == 100 && x >= x0 && x <= x1 ? 3 : 0; });
 }
 
 constexpr std::uint8_t filled_box = 0x4E;     // first point and colour given, filled box
@@ -328,6 +364,102 @@ const std::vector<Extreme>& extremes() {
        returns,
        {},
        {picture([](int x, int) { return x == 159 || x == 161 ? 2 : 0; })}},
+
+      // Draw-command strings of the longest length, and strings run by "X" to the bounds of
+      // the reader: 64 strings waiting under the one being read, 262,144 characters run by "X"
+      // in one call.
+      {"LongestDrawStringOfMoves",
+       [](Scene& r) { draw(r.m, longest("R1")); },
+       returns,
+       {},
+       {row_100(0, 319), cursor_at(16383, 100)},
+       [](Scene& r) {
+         r.m.screen.graphics_cursor = {0, 100};
+       }},
+      {"LongestDrawStringEndingMalformed",
+       [](Scene& r) { draw(r.m, longest("R1", "Z")); },
+       raises(error::illegal_call),
+       {},
+       {row_100(0, 319), cursor_at(16383, 100)},
+       [](Scene& r) {
+         r.m.screen.graphics_cursor = {0, 100};
+       }},
+      {"LongestDrawStringOfSeparators",
+       [](Scene& r) { draw(r.m, longest(" ,;\t")); },
+       returns,
+       {},
+       {pixels_set(0), cursor_at(160, 100)}},
+      {"StringsRunByXToTheDepthBound",
+       // The 64th string is read with 64 strings waiting: each of them moved one to the right.
+       [](Scene& r) { draw(r.m, "X" + chain_of_strings(r.m, 64, "R1", "R1")); },
+       returns,
+       {},
+       {row_100(100, 164), cursor_at(164, 100)},
+       [](Scene& r) {
+         r.m.screen.graphics_cursor = {100, 100};
+       }},
+      {"StringsRunByXOnePastTheDepthBound",
+       [](Scene& r) { draw(r.m, "X" + chain_of_strings(r.m, 65, "R1", "R1")); },
+       raises(error::illegal_call),
+       {},
+       {row_100(100, 164), cursor_at(164, 100)},
+       [](Scene& r) {
+         r.m.screen.graphics_cursor = {100, 100};
+       }},
+      {"StringThatRunsItself",
+       [](Scene& r) {
+         const std::uint32_t self = r.m.draw_variables.add(TextValue());
+         r.m.draw_variables.set(self, TextValue("R1X" + r.m.draw_variables.reference_to(self)));
+         draw(r.m, "X" + r.m.draw_variables.reference_to(self));
+       },
+       raises(error::illegal_call),
+       {},
+       {row_100(100, 164), cursor_at(164, 100)},
+       [](Scene& r) {
+         r.m.screen.graphics_cursor = {100, 100};
+       }},
+      {"FillAtTheDepthBoundHasRoomFor44Seeds",
+       // 108 seeds for the outermost string, one less for each string waiting.
+       [](Scene& r) { draw(r.m, "BM0,0X" + chain_of_strings(r.m, 64, "", "P2,1")); },
+       raises(error::fill_overflow),
+       {},
+       {comb_filled(draw_string_seed_capacity - 64), cursor_at(0, 0)},
+       comb_from_the_top},
+      {"LongStringsRunByXUpToTheirBound",
+       // Eight strings of the longest length: 262,136 characters.
+       [](Scene& r) {
+         const std::string blanks =
+             r.m.draw_variables.reference_to(r.m.draw_variables.add(TextValue(longest(" "))));
+         std::string commands;
+         for (int i = 0; i < 8; ++i) commands += "X" + blanks;
+         draw(r.m, commands + "R5");
+       },
+       returns,
+       {},
+       {row_100(160, 165)}},
+      {"LongStringsRunByXOnePastTheirBound",
+       [](Scene& r) {
+         const std::string blanks =
+             r.m.draw_variables.reference_to(r.m.draw_variables.add(TextValue(longest(" "))));
+         std::string commands;
+         for (int i = 0; i < 9; ++i) commands += "X" + blanks;
+         draw(r.m, commands + "R5");
+       },
+       raises(error::illegal_call),
+       {},
+       {pixels_set(0)}},
+      {"RotatedMoveBeyondTheRange",
+       // Turned by 90 degrees, 32767 up becomes 39320.4 to the left.
+       [](Scene& r) { draw(r.m, "A1U32767"); },
+       returns,
+       error::overflow,
+       {}},
+      {"ScaledMoveBeyondTheRange",
+       // 32767 x 255 / 4 has no 16-bit form; the target wraps and nothing is left pending.
+       [](Scene& r) { draw(r.m, "S255R32767"); },
+       returns,
+       {},
+       {}},
 
       // Text that scrolls thousands of times ends as the last rows printed directly would.
       {"TenThousandLinesScroll",
