@@ -46,7 +46,8 @@ double baseline_ns(int lines, int width) {
 }
 
 // Arguments: the number of lines and their length in characters. Each iteration starts at
-// row 24, so every line end scrolls.
+// row 24, so every line end scrolls once (a line of 40 would scroll twice: its last character
+// leaves a scroll pending, and the line end carries it out before its own).
 void print_lines(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const int width = static_cast<int>(state.range(1));
@@ -73,7 +74,7 @@ void print_lines(benchmark::State& state) {
   state.counters["ns_per_line"] = ns / lines;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * lines);
 }
-BENCHMARK(print_lines)->Args({10000, 40})->Args({1000, 40})->Args({10000, 10});
+BENCHMARK(print_lines)->Args({10000, 39})->Args({1000, 39})->Args({10000, 10});
 
 // One run of 32,767 characters from row 1: 819 whole rows with 796 scrolls, no line ends.
 void write_longest_run(benchmark::State& state) {

@@ -100,15 +100,34 @@ float usable_angle(float angle) {
   return std::isfinite(angle) ? angle : 0.0F;
 }
 
-// The offset of an arc end from the centre: y negated, since y grows downwards.
-ScreenPoint end_offset(Machine& m, float angle, std::int16_t a, std::int16_t b) {
-  const Real q = std::fabs(Real(angle));
-  const std::int16_t dx = round_coordinate(m, std::cos(q) * a);
-  const std::int16_t dy = round_coordinate(m, std::sin(q) * b);
-  return {dx, wrap16(-std::int64_t{dy})};
+// round(trig(q) x r) with the product in extended precision. The extended sine and cosine
+// are slow (their argument reduction alone takes hundreds of cycles), so the 64-bit ones come
+// first: for |r| <= 32768 their product differs from the extended one by less than 1e-11, so
+// where it lies farther than 1e-9 from a half, and inside the 16-bit range, both round to the
+// same whole number. Only near a half does the extended product decide.
+template <typename Fast, typename Extended>
+std::int16_t rounded_trig_product(Machine& m, float q, std::int16_t r, Fast fast,
+                                  Extended extended) {
+  const double v = fast(double{q}) * r;
+  const double whole = std::floor(v);
+  const double rest = v - whole;  // exact
+  if (std::fabs(rest - 0.5) > 1e-9 && std::fabs(v) < 32767.0) {
+    return static_cast<std::int16_t>(rest > 0.5 ? whole + 1 : whole);
+  }
+  return round_coordinate(m, extended(Real(q)) * r);
 }
 
 }  // namespace
+
+// y negated, since y grows downwards.
+ScreenPoint arc_end_offset(Machine& m, float angle, std::int16_t a, std::int16_t b) {
+  const float q = std::fabs(angle);
+  const std::int16_t dx = rounded_trig_product(
+      m, q, a, [](double t) { return std::cos(t); }, [](Real t) { return std::cos(t); });
+  const std::int16_t dy = rounded_trig_product(
+      m, q, b, [](double t) { return std::sin(t); }, [](Real t) { return std::sin(t); });
+  return {dx, wrap16(-std::int64_t{dy})};
+}
 
 int arc_position(int dx, int dy) {
   const int u = -dy;
@@ -147,9 +166,9 @@ void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radiu
   start = usable_angle(start);
   end = usable_angle(end);
   // A negative angle (not -0.0) closes its end with a radius line to the centre.
-  const ScreenPoint so = end_offset(m, start, a, b);
+  const ScreenPoint so = arc_end_offset(m, start, a, b);
   if (start < 0.0F) draw_segment(s, offset_point(centre, so.x, so.y), centre, c, solid_line);
-  const ScreenPoint eo = end_offset(m, end, a, b);
+  const ScreenPoint eo = arc_end_offset(m, end, a, b);
   if (end < 0.0F) draw_segment(s, offset_point(centre, eo.x, eo.y), centre, c, solid_line);
 
   if (eo == so) {

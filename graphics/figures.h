@@ -49,6 +49,10 @@ void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber c
 // keeps them apart for radii below 1000.
 int arc_position(int dx, int dy);
 
+// The offset from the centre of the point at this angle on an ellipse with radii a and b:
+// (round(cos |angle| x a), -round(sin |angle| x b)), the products in extended precision.
+ScreenPoint arc_end_offset(Machine& m, float angle, std::int16_t a, std::int16_t b);
+
 void draw_line(Machine& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
                std::int16_t colour, LineStyle style);
 

@@ -2,8 +2,10 @@
 // when an end point lies outside it) and rasterised with integers from its left end. Lines, box
 // edges, radius lines and draw-command moves all draw through here.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics/figures.h"
 #include "graphics/rounding.h"
@@ -20,12 +22,36 @@ ScreenPoint point(int x, int y) {
   return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
+// A solid segment with dx >= dy (x-major: major_step 1, minor_step one row) or dx < dy (y-major:
+// the steps the other way round), stepped through the frame from the start pixel: count steps
+// after it, each a major step and, where the error term d says so, a minor one.
+void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_major,
+                std::ptrdiff_t major_step, std::ptrdiff_t minor_step, ColourNumber colour) {
+  *p = colour;
+  for (int k = 0; k < count; ++k) {
+    if (d >= 0) {
+      p += minor_step;
+      d += grow_minor;
+    } else {
+      d += grow_major;
+    }
+    p += major_step;
+    *p = colour;
+  }
+}
+
 // Both end points lie inside the clip rectangle, and so does every pixel between them.
 void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
                LineStyle style) {
+#if TOERMA_CHECK_PIXELS
+  if (!in_clip(s, p1) || !in_clip(s, p2) || colour > 3) std::abort();
+#endif
   if (p1.y == p2.y && style == solid_line) {  // a solid row is one run
+    const int left = std::min(p1.x, p2.x);
     const int right = std::max(p1.x, p2.x);
-    for (int x = std::min(p1.x, p2.x); x <= right; ++x) plot_pixel(s, point(x, p1.y), colour);
+    std::memset(s.frame.data() + static_cast<std::size_t>(p1.y) * frame_width +
+                    static_cast<std::size_t>(left),
+                colour, static_cast<std::size_t>(right - left + 1));
     return;
   }
   // Stepping always starts at the left end; of a vertical segment, at p2.
@@ -34,6 +60,18 @@ void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colo
   const int dx = end.x - start.x;
   const int dy = std::abs(end.y - start.y);
   const int sy = end.y > start.y ? 1 : -1;
+  // d >= 0 rather than d > 0: at an exact half the step toward the end pixel comes at once.
+  if (style == solid_line) {
+    std::uint8_t* p = s.frame.data() + static_cast<std::size_t>(start.y) * frame_width +
+                      static_cast<std::size_t>(start.x);
+    const std::ptrdiff_t row = sy * std::ptrdiff_t{frame_width};
+    if (dx >= dy) {
+      step_solid(p, dx, 2 * dy - dx, 2 * dy - 2 * dx, 2 * dy, 1, row, colour);
+    } else {
+      step_solid(p, dy, 2 * dx - dy, 2 * dx - 2 * dy, 2 * dx, row, 1, colour);
+    }
+    return;
+  }
   int x = start.x;
   int y = start.y;
   unsigned i = 0;  // pixel number along the segment, for the style
@@ -41,7 +79,6 @@ void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colo
     if (style_sets(style, i++)) plot_pixel(s, point(x, y), colour);
   };
   emit();
-  // d >= 0 rather than d > 0: at an exact half the step toward the end pixel comes at once.
   if (dx >= dy) {
     int d = 2 * dy - dx;
     for (int k = 0; k < dx; ++k) {

@@ -5,6 +5,10 @@
 #include "graphics/text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
 
 #include "graphics/glyphs.h"
 #include "services/machine.h"
@@ -32,6 +36,23 @@ constexpr std::uint8_t cursor_left = 29;
 constexpr std::uint8_t cursor_up = 30;
 constexpr std::uint8_t cursor_down = 31;
 }  // namespace code
+
+// The 8 pixels of a glyph row byte, leftmost (most significant bit) first in memory: 1 where
+// the bit is set, 0 where it is clear.
+constexpr std::array<std::uint64_t, 256> make_glyph_row_pixels() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::uint64_t pixels = 0;
+    for (unsigned j = 0; j < 8; ++j) {
+      if ((bits & (0x80U >> j)) == 0) continue;
+      const unsigned byte = std::endian::native == std::endian::little ? j : 7 - j;
+      pixels |= std::uint64_t{1} << (8 * byte);
+    }
+    table[bits] = pixels;
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> glyph_row_pixels = make_glyph_row_pixels();
 
 constexpr TextCursor home_position{1, 1};
 // Column 0 on row 24: the last character of a run filled column 40 of row 24 or 25, and the
@@ -187,12 +208,18 @@ void draw_glyph(ScreenState& s, std::uint8_t code, int row, int column, ColourNu
   const GlyphRows& rows = glyph_table[code];
   const int left = cell_size * (column - 1);
   const int top = cell_size * (row - 1);
-  for (int k = 0; k < cell_size; ++k) {
-    for (int j = 0; j < cell_size; ++j) {
-      const bool set = (rows[static_cast<std::size_t>(k)] & (0x80 >> j)) != 0;
-      plot_pixel(s, {static_cast<std::int16_t>(left + j), static_cast<std::int16_t>(top + k)},
-                 set ? colour : ColourNumber{0});
-    }
+#if TOERMA_CHECK_PIXELS
+  const ScreenPoint first{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
+  const ScreenPoint last{static_cast<std::int16_t>(left + cell_size - 1),
+                         static_cast<std::int16_t>(top + cell_size - 1)};
+  if (!in_clip(s, first) || !in_clip(s, last) || colour > 3) std::abort();
+#endif
+  // Each glyph row becomes its 8 pixels at once: 1 where a bit is set, times the colour.
+  std::uint8_t* cell =
+      s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(cell_size); ++k) {
+    const std::uint64_t pixels = glyph_row_pixels[rows[k]] * colour;
+    std::memcpy(cell + k * frame_width, &pixels, sizeof pixels);
   }
 }
 
