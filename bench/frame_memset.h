@@ -18,27 +18,26 @@ namespace toerma::bench {
 
 using Clock = std::chrono::steady_clock;
 
-// Nanoseconds of one memset of the frame: the best of a few batches, measured once per run.
+// Nanoseconds of one memset of the frame: the best of all the batches measured so far in this
+// run. Each call measures a few batches more, so a case's ratio is taken against a memset
+// measured close to it, and a batch slowed down by other work on the machine does not count.
 // The frame is marked as read and the memory as clobbered around each memset, so the compiler
 // can neither drop it nor merge it with the next one.
 inline double frame_memset_ns() {
-  static const double ns = [] {
-    alignas(64) static FramePixels frame{};
-    double best = 1e30;
-    for (int batch = 0; batch < 7; ++batch) {
-      constexpr int count = 4000;
-      const auto start = Clock::now();
-      for (int i = 0; i < count; ++i) {
-        benchmark::DoNotOptimize(frame.data());
-        std::memset(frame.data(), i & 3, frame.size());
-        benchmark::ClobberMemory();
-      }
-      const std::chrono::duration<double, std::nano> took = Clock::now() - start;
-      best = std::min(best, took.count() / count);
+  alignas(64) static FramePixels frame{};
+  static double best = 1e30;
+  for (int batch = 0; batch < 3; ++batch) {
+    constexpr int count = 2000;
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+      benchmark::DoNotOptimize(frame.data());
+      std::memset(frame.data(), i & 3, frame.size());
+      benchmark::ClobberMemory();
     }
-    return best;
-  }();
-  return ns;
+    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+    best = std::min(best, took.count() / count);
+  }
+  return best;
 }
 
 // Nanoseconds per iteration of the loop that ran from start until now.

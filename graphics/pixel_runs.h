@@ -1,10 +1,10 @@
 // Run operations on one row of the frame, beside the single-pixel operations of screen.h: find
-// the first or last pixel of a colour in a run, find the first pixel of neither of two colours,
-// and paint a run. The fill uses them to find and paint its spans many pixels at a time. Each
-// works on the pixels from..to of row y only: a search may load neighbouring pixels of the same
-// row with a group of 16, but they never count, and a paint writes the run and nothing else.
-// Like plot_pixel and read_pixel they leave it to the caller that the run lies inside the clip
-// rectangle; checked builds stop when it does not.
+// the first or last pixel of a colour in a run, find the first pixel of another colour or of
+// neither of two colours, and paint a run. The fill uses them to find and paint its spans many
+// pixels at a time. Each works on the pixels from..to of row y only: a search may load neighbouring
+// pixels of the same row with a group of 16, but they never count, and a paint writes the run and
+// nothing else. Like plot_pixel and read_pixel they leave it to the caller that the run lies inside
+// the clip rectangle; checked builds stop when it does not.
 #pragma once
 
 #include <algorithm>
@@ -173,9 +173,22 @@ TOERMA_RUN_INLINE int find_colour_backwards(const ScreenState& s, int y, int fro
   return pixel_runs_detail::last_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
 }
 
+// First x from `from` to `to` in row y whose pixel has a colour other than c, or to + 1.
+TOERMA_RUN_INLINE int find_other(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+#if defined(__SSE2__)
+  const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
+  auto select = [cv](__m128i v) { return _mm_xor_si128(_mm_cmpeq_epi8(v, cv), _mm_set1_epi8(-1)); };
+#else
+  auto select = nullptr;
+#endif
+  return pixel_runs_detail::first_of(row, from, to, select, [c](std::uint8_t p) { return p != c; });
+}
+
 // First x from `from` to `to` in row y whose pixel has neither colour a nor colour b, or to + 1.
 TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to, ColourNumber a,
                                    ColourNumber b) {
+  if (a == b) return find_other(s, y, from, to, a);
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
 #if defined(__SSE2__)
   const __m128i av = _mm_set1_epi8(static_cast<char>(a));

@@ -40,6 +40,10 @@ TEST(PixelRuns, SearchesFindWhatAPixelLoopFinds) {
           while (want <= to && (pixel(y, want) == c || pixel(y, want) == 3)) ++want;
           ASSERT_EQ(find_neither(s, y, from, to, c, 3), want)
               << "neither " << int{c} << " nor 3, row " << y << " from " << from << " to " << to;
+          want = from;
+          while (want <= to && pixel(y, want) == c) ++want;
+          ASSERT_EQ(find_other(s, y, from, to, c), want)
+              << "other than " << int{c} << ", row " << y << " from " << from << " to " << to;
           // Downwards from `to` to `from`.
           want = to;
           while (want >= from && pixel(y, want) != c) --want;

@@ -103,6 +103,23 @@ TEST(DrawSegment, ClipsToTheSegmentBetweenTheRoundedCrossings) {
   }
 }
 
+// A solid segment is stepped apart from dashed ones: its pixels are those of the two
+// complementary dashes AAAA and 5555 together, for segments of every slope and length.
+TEST(DrawSegment, SolidIsBothHalvesOfADash) {
+  std::mt19937 random(20240612);
+  std::uniform_int_distribution<int> xs(0, 319);
+  std::uniform_int_distribution<int> ys(0, 199);
+  for (int n = 0; n < 3000; ++n) {
+    const ScreenPoint p1 = pt(xs(random), ys(random));
+    const ScreenPoint p2 = n % 4 == 0 ? pt(xs(random), p1.y) : pt(xs(random), ys(random));
+    ScreenState halves;
+    draw_segment(halves, p1, p2, 3, 0xAAAA);
+    draw_segment(halves, p1, p2, 3, 0x5555);
+    EXPECT_EQ(drawn(p1, p2), set_pixel_text(halves))
+        << "(" << p1.x << "," << p1.y << ")-(" << p2.x << "," << p2.y << ")";
+  }
+}
+
 // Segments with end points off the screen on every side: what is drawn is one pixel a column
 // (or a row) along the ideal line, and a segment through the middle of the screen draws.
 TEST(DrawSegment, ClippedSegmentsFollowTheirLine) {
