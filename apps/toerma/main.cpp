@@ -11,7 +11,7 @@
 #endif
 
 int main() {
-  std::optional<int> exit_code;
+  [[maybe_unused]] std::optional<int> exit_code;
 #if TOERMA_HAVE_WINDOW
   exit_code = toerma::run_with_window();
   if (exit_code) return *exit_code;
