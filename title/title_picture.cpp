@@ -115,35 +115,37 @@ std::span<const TitleOperation> title_script() {
   return script;
 }
 
-void draw_title_picture(Machine& m) {
+void run_title_operation(Machine& m, const TitleOperation& op) {
   ErrorState& e = m.errors;
-  for (const TitleOperation& op : script) {
-    e.program_counter = op.pc[0];
-    switch (op.kind) {
-      case Kind::fill:
-        fill_area(m, op.mask, op.at[0], op.at[1], op.colour, op.border);
-        break;
-      case Kind::draw_string:
-        run_draw_string(m, TextValue(std::string(op.text)));
-        continue;
-      case Kind::line:
-        draw_line(m, op.mask, op.at[0], op.at[1], op.at[2], op.at[3], op.colour, solid_line);
-        break;
-      case Kind::circle:
-        // No aspect is given, so the mode's own applies.
-        draw_circle(m, op.mask, op.at[0], op.at[1], op.at[2], op.colour, op.start, op.end, 0.0F);
-        break;
-      case Kind::text:
-        locate_text(m, op.at[0], op.at[1]);
-        e.program_counter = op.pc[1];
-        print_text(m, TextValue(std::string(op.text)));
-        e.program_counter = op.pc[2];
-        print_newline(m);
-        continue;
-    }
-    e.program_counter = op.pc[1];
-    check_pending_error(m);
+  e.program_counter = op.pc[0];
+  switch (op.kind) {
+    case Kind::fill:
+      fill_area(m, op.mask, op.at[0], op.at[1], op.colour, op.border);
+      break;
+    case Kind::draw_string:
+      run_draw_string(m, TextValue(std::string(op.text)));
+      return;
+    case Kind::line:
+      draw_line(m, op.mask, op.at[0], op.at[1], op.at[2], op.at[3], op.colour, solid_line);
+      break;
+    case Kind::circle:
+      // No aspect is given, so the mode's own applies.
+      draw_circle(m, op.mask, op.at[0], op.at[1], op.at[2], op.colour, op.start, op.end, 0.0F);
+      break;
+    case Kind::text:
+      locate_text(m, op.at[0], op.at[1]);
+      e.program_counter = op.pc[1];
+      print_text(m, TextValue(std::string(op.text)));
+      e.program_counter = op.pc[2];
+      print_newline(m);
+      return;
   }
+  e.program_counter = op.pc[1];
+  check_pending_error(m);
+}
+
+void draw_title_picture(Machine& m) {
+  for (const TitleOperation& op : script) run_title_operation(m, op);
 }
 
 }  // namespace toerma

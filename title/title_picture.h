@@ -36,6 +36,11 @@ struct TitleOperation {
 // The 53 operations, in order.
 std::span<const TitleOperation> title_script();
 
+// Runs one operation: its service calls, each under its own program counter, and the check for
+// a pending arithmetic fault after a fill, line or circle.
+void run_title_operation(Machine& m, const TitleOperation& op);
+
+// Runs the 53 operations in order.
 void draw_title_picture(Machine& m);
 
 }  // namespace toerma
