@@ -11,10 +11,22 @@ namespace toerma {
 namespace {
 
 constexpr std::array<Rgb, 16> adapter_colours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},  // 0 black
+    {0x00, 0x00, 0xAA},  // 1 blue
+    {0x00, 0xAA, 0x00},  // 2 green
+    {0x00, 0xAA, 0xAA},  // 3 cyan
+    {0xAA, 0x00, 0x00},  // 4 red
+    {0xAA, 0x00, 0xAA},  // 5 magenta
+    {0xAA, 0x55, 0x00},  // 6 brown
+    {0xAA, 0xAA, 0xAA},  // 7 light grey
+    {0x55, 0x55, 0x55},  // 8 dark grey
+    {0x55, 0x55, 0xFF},  // 9 light blue
+    {0x55, 0xFF, 0x55},  // 10 light green
+    {0x55, 0xFF, 0xFF},  // 11 light cyan
+    {0xFF, 0x55, 0x55},  // 12 light red
+    {0xFF, 0x55, 0xFF},  // 13 light magenta
+    {0xFF, 0xFF, 0x55},  // 14 yellow
+    {0xFF, 0xFF, 0xFF},  // 15 white
 }};
 
 // Colour numbers 1 to 3 of each palette with the intensity off; the intensity adds 8.
@@ -22,11 +34,15 @@ constexpr std::array<std::array<int, 3>, 2> palette_colours = {{{2, 4, 6}, {3, 5
 
 constexpr std::int16_t graphics_mode = 1;  // 320x200, four colours
 
-void tell_palette(Machine& m) { m.host.display.show_palette(shown_colours(m.screen.palette)); }
+void tell_palette(Machine& m) {
+  m.host.display.show_palette(shown_colours(m.screen.palette));
+}
 
 }  // namespace
 
-const Rgb& adapter_colour(int number) { return adapter_colours[static_cast<std::size_t>(number & 15)]; }
+const Rgb& adapter_colour(int number) {
+  return adapter_colours[static_cast<std::size_t>(number & 15)];
+}
 
 ShownColours shown_colours(const PaletteState& p) {
   ShownColours c{};
@@ -44,15 +60,14 @@ void require_graphics_mode(const ScreenState& s) {
 void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
                      OptionalArg active_page, OptionalArg visual_page) {
   ScreenState& s = m.screen;
-  // 1-2: omitted arguments.
+  // An omitted mode is the one in effect; an omitted switch selects burst off in mode 1.
   const std::int16_t wanted = mode.value_or(s.mode);
   const std::int16_t switch_value = colour_switch.value_or(wanted == graphics_mode ? 1 : 0);
-  // 3: only mode 1 is built, and only on a colour display.
+  // Only mode 1 is built, and only on a colour display; a refusal changes nothing.
   if (wanted != graphics_mode || !m.host.display.colour()) raise_error(error::illegal_call);
   const bool burst_off = switch_value != 0;
-  // 4-5: a new mode or variant initialises the display.
+  // A new mode or variant initialises the display; the same one keeps picture and cursor.
   if (!(s.graphics && s.mode == wanted && s.colour_switch == burst_off)) {
-    const bool was_graphics = s.graphics;
     s.mode = wanted;
     s.colour_switch = burst_off;
     s.graphics = true;
@@ -61,11 +76,12 @@ void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
     s.text_cursor = TextCursor{};
     s.active_page = 0;
     s.visual_page = 0;
-    if (!was_graphics) m.host.display.enter_graphics();
+    // A new display mode: the host starts it with a blank frame (also for the other variant).
+    m.host.display.enter_graphics();
     m.host.display.show_frame(s.frame);
     tell_palette(m);
   }
-  // 6: the mode's parameters, every time.
+  // The mode's parameters, every time.
   s.clip = ClipRect{};
   s.graphics_cursor = {160, 100};
   s.default_colour = 3;
@@ -73,7 +89,7 @@ void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
   m.draw.draw_colour = 3;
   s.aspect_factor = 0.8333333F;
   s.inverse_aspect_factor = 1.2F;
-  // 7: mode 1 has page 0 only; refused after the mode has changed.
+  // Mode 1 has page 0 only; a page is refused after the mode has changed.
   if ((active_page && *active_page != 0) || (visual_page && *visual_page != 0)) {
     raise_error(error::illegal_call);
   }
@@ -82,7 +98,8 @@ void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
 void set_colours(Machine& m, OptionalArg background, OptionalArg palette, OptionalArg third) {
   ScreenState& s = m.screen;
   if (!s.graphics) {
-    // Text attributes of the text mode: only their ranges are checked here.
+    // In the text mode the arguments are text attributes: foreground 0 to 31, background and
+    // border 0 to 15. Only their ranges are checked; the text screen is the host's.
     if ((background && (*background < 0 || *background > 31)) ||
         (palette && (*palette < 0 || *palette > 15)) || (third && (*third < 0 || *third > 15))) {
       raise_error(error::illegal_call);

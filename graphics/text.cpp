@@ -1,21 +1,207 @@
-// Placeholder until text on the graphics screen is built: text of a text mode goes to the
-// host's text screen, text on the graphics screen is not drawn yet.
+// Text on the graphics screen: each character paints one 8x8 cell of the 40x25 grid, and the
+// text cursor moves through the grid with wrap at column 40, scrolling of rows 1 to 24 and the
+// pending scroll left by a run that ends in column 40 of the last rows. In a text mode the
+// characters go to the host's text screen instead.
 #include "graphics/text.h"
 
+#include <algorithm>
+
+#include "graphics/glyphs.h"
 #include "services/machine.h"
+#include "services/program_services.h"
+#include "services/runtime_error.h"
 
 namespace toerma {
+namespace {
 
-void locate_text(Machine&, OptionalArg, OptionalArg) {}
-void print_text(Machine& m, const TextValue& value) { write_text(m, value.codes()); }
+constexpr int grid_rows = 25;
+constexpr int grid_columns = 40;
+constexpr int last_scroll_row = 24;  // rows 1 to 24 scroll; row 25 never does
+constexpr int cell_size = 8;
+
+constexpr std::uint8_t carriage_return = 13;
+
+namespace code {
+constexpr std::uint8_t beep = 7;
+constexpr std::uint8_t tab = 9;
+constexpr std::uint8_t line_feed = 10;
+constexpr std::uint8_t home = 11;
+constexpr std::uint8_t form_feed = 12;
+constexpr std::uint8_t cursor_right = 28;
+constexpr std::uint8_t cursor_left = 29;
+constexpr std::uint8_t cursor_up = 30;
+constexpr std::uint8_t cursor_down = 31;
+}  // namespace code
+
+constexpr TextCursor home_position{1, 1};
+// Column 0 on row 24: the last character of a run filled column 40 of row 24 or 25, and the
+// scroll that calls for waits for the next character.
+constexpr TextCursor pending_position{last_scroll_row, 0};
+
+bool scroll_pending(const TextCursor& c) {
+  return c.column == 0;
+}
+
+// Writes one run of characters on the graphics screen.
+class GridWriter {
+ public:
+  explicit GridWriter(Machine& m) : m_(m), s_(m.screen), c_(m.screen.text_cursor) {}
+
+  void write(std::span<const std::uint8_t> run) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      if (scroll_pending(c_)) {
+        scroll_text_area(s_);
+        c_ = {last_scroll_row, 1};
+      }
+      act(run[i], i + 1 < run.size());
+    }
+  }
+
+ private:
+  // One character; more tells whether further characters of the run follow it.
+  void act(std::uint8_t ch, bool more) {
+    switch (ch) {
+      case code::beep:
+        m_.host.sound.beep();
+        break;
+      case code::tab: {
+        // Spaces up to the next tab stop: columns 9, 17, 25, 33, or the wrap after column 40.
+        const int spaces = 8 - (c_.column - 1) % 8;
+        for (int k = 1; k <= spaces; ++k) put(' ', more || k < spaces);
+        break;
+      }
+      case code::line_feed:
+      case carriage_return:
+        next_line();
+        break;
+      case code::home:
+        c_ = home_position;
+        break;
+      case code::form_feed:
+        clear_screen(m_);
+        c_ = home_position;
+        break;
+      case code::cursor_right:
+        if (c_.column < grid_columns) {
+          ++c_.column;
+        } else if (c_.row < last_scroll_row) {
+          c_ = {static_cast<std::uint8_t>(c_.row + 1), 1};
+        }
+        break;
+      case code::cursor_left:
+        if (c_.column > 1) {
+          --c_.column;
+        } else if (c_.row > 1) {
+          c_ = {static_cast<std::uint8_t>(c_.row - 1), grid_columns};
+        }
+        break;
+      case code::cursor_up:
+        if (c_.row > 1) --c_.row;
+        break;
+      case code::cursor_down:
+        if (c_.row < last_scroll_row) ++c_.row;
+        break;
+      default:
+        put(ch, more);
+        break;
+    }
+  }
+
+  // A printable character: its cell, then the next column, wrapping after column 40.
+  void put(std::uint8_t ch, bool more) {
+    draw_glyph(s_, ch, c_.row, c_.column, s_.text_colour);
+    if (++c_.column <= grid_columns) return;
+    c_.column = 1;
+    if (++c_.row <= last_scroll_row) return;
+    // Written on row 24 or 25: the line continues on row 24, after a scroll that waits for
+    // the next character when this one ended the run.
+    if (more) {
+      scroll_text_area(s_);
+      c_ = {last_scroll_row, 1};
+    } else {
+      c_ = pending_position;
+    }
+  }
+
+  // Column 1 of the next row; from row 24 or 25 the area scrolls and the line is row 24.
+  void next_line() {
+    c_.column = 1;
+    if (c_.row < last_scroll_row) {
+      ++c_.row;
+    } else {
+      scroll_text_area(s_);
+      c_.row = last_scroll_row;
+    }
+  }
+
+  Machine& m_;
+  ScreenState& s_;
+  TextCursor& c_;
+};
+
+void end_line(Machine& m) {
+  write_text(m, {&carriage_return, 1});
+}
+
+}  // namespace
+
+void locate_text(Machine& m, OptionalArg row, OptionalArg column) {
+  if ((row && (*row < 1 || *row > grid_rows)) ||
+      (column && (*column < 1 || *column > grid_columns))) {
+    raise_error(error::illegal_call);
+  }
+  TextCursor& c = m.screen.text_cursor;
+  // A new row while the scroll is pending (column 0) starts at column 1 of that row rather
+  // than outside the grid; the scroll is dropped with the old position.
+  if (row && !column && scroll_pending(c)) c.column = 1;
+  if (row) c.row = static_cast<std::uint8_t>(*row);
+  if (column) c.column = static_cast<std::uint8_t>(*column);
+}
+
+void print_text(Machine& m, const TextValue& value) {
+  check_break(m);
+  const auto n = static_cast<long>(value.size());
+  // A value that fits on a row by itself but not on the rest of this one starts a new row.
+  if (m.screen.graphics && n <= grid_columns &&
+      m.screen.text_cursor.column + n - 1 > grid_columns) {
+    end_line(m);
+  }
+  if (n == 0) return;  // nothing drawn; a pending scroll stays pending
+  write_text(m, value.codes());
+}
+
 void print_newline(Machine& m) {
-  const std::uint8_t cr = 13;
-  write_text(m, {&cr, 1});
+  check_break(m);
+  end_line(m);
 }
+
 void write_text(Machine& m, std::span<const std::uint8_t> run) {
-  if (!m.screen.graphics) m.host.display.write_text_screen(run);
+  if (!m.screen.graphics) {
+    m.host.display.write_text_screen(run);
+    return;
+  }
+  GridWriter(m).write(run);
 }
-void draw_glyph(ScreenState&, std::uint8_t, int, int, ColourNumber) {}
-void scroll_text_area(ScreenState&) {}
+
+void draw_glyph(ScreenState& s, std::uint8_t code, int row, int column, ColourNumber colour) {
+  const GlyphRows& rows = glyph_table[code];
+  const int left = cell_size * (column - 1);
+  const int top = cell_size * (row - 1);
+  for (int k = 0; k < cell_size; ++k) {
+    for (int j = 0; j < cell_size; ++j) {
+      const bool set = (rows[static_cast<std::size_t>(k)] & (0x80 >> j)) != 0;
+      plot_pixel(s, {static_cast<std::int16_t>(left + j), static_cast<std::int16_t>(top + k)},
+                 set ? colour : ColourNumber{0});
+    }
+  }
+}
+
+void scroll_text_area(ScreenState& s) {
+  constexpr std::size_t row_bytes = static_cast<std::size_t>(cell_size) * frame_width;
+  constexpr std::size_t area_bytes = row_bytes * last_scroll_row;  // y 0 to 191
+  auto area = s.frame.begin();
+  std::copy(area + row_bytes, area + area_bytes, area);
+  std::fill(area + (area_bytes - row_bytes), area + area_bytes, ColourNumber{0});
+}
 
 }  // namespace toerma

@@ -1,0 +1,16 @@
+#!/bin/bash
+# The committed glyph table is what scripts/make_glyphs.py makes of the console fonts. Without
+# the fonts on this machine there is nothing to compare, and the check says so.
+# Usage: glyphs_check.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+fonts=/usr/share/consolefonts
+if [[ ! -f $fonts/cp865-8x8.psf.gz || ! -f $fonts/cp850-8x8.psf.gz ]]; then
+  echo "glyphs_check: console fonts not installed, table not compared"
+  exit 0
+fi
+out=$build/glyphs_check.cpp
+python3 "$source/scripts/make_glyphs.py" --fonts "$fonts" --out "$out"
+diff -u "$source/graphics/glyphs.cpp" "$out"
+echo "glyphs_check: table matches the fonts"
