@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# toerma-capture end to end: the title picture after q, the error report of a missing program
+# file in the picture and on standard error, the state as JSON, standard output passed through,
+# and clear refusals of bad options and keys. Arguments: BUILD_DIR SOURCE_DIR.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+capture="$build/toerma-capture"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Prints the colour numbers of one row of pixels of a frame PNG: "ROW y: c0c1c2...".
+row_of() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+at, idat, ihdr = 8, b'', None
+while at < len(data):
+    n, kind = struct.unpack('>I4s', data[at:at + 8])
+    body = data[at + 8:at + 8 + n]
+    if kind == b'IHDR': ihdr = struct.unpack('>IIBBBBB', body)
+    if kind == b'IDAT': idat += body
+    at += 12 + n
+w, h, depth, ctype = ihdr[:4]
+assert (w, h, ctype) == (320, 200, 3), ihdr
+raw, stride, prev, rows = zlib.decompress(idat), (w * depth + 7) // 8, None, []
+bpp = 1
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    up = prev or bytearray(stride)
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0
+        b, c = up[i], (up[i - bpp] if i >= bpp else 0)
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(line); prev = line
+y = int(sys.argv[2]); per = 8 // depth
+print(''.join(str((rows[y][x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1))
+              for x in range(w)))
+PY
+}
+
+# 1. q: the title picture, exit status 0.
+"$capture" --keys q --png title.png --state q.json >out.txt 2>err.txt || fail "--keys q exited $?"
+[ -s title.png ] || fail "no title.png"
+[ ! -s out.txt ] || fail "unexpected standard output: $(cat out.txt)"
+[ ! -s err.txt ] || fail "unexpected standard error: $(cat err.txt)"
+python3 -c 'import json,sys; s=json.load(open("q.json")); assert s["exit_code"]==0 and not s["waiting_for_key"] and s["mode"] is None, s' ||
+  fail "state after q"
+
+# 2. e with no program file: the report at the text cursor's row, colour 3, and on stderr.
+mkdir empty
+"$capture" --keys e --dir empty --png e.png --state e.json >out.txt 2>err.txt || fail "--keys e exited $?"
+grep -qxF "Error 53  at pgm-ctr: 1762 " err.txt || fail "report not on stderr: $(cat err.txt)"
+python3 -c 'import json; s=json.load(open("e.json")); assert s["error"]=={"number":53,"pc":1762}, s' ||
+  fail "error in the state"
+row=$(python3 -c 'import json; print(json.load(open("e.json"))["text_cursor"][0])')
+# The 26 characters of the report fill cells 1 to 26 of that row: colour 3 on 0, over the picture.
+for ((y = (row - 1) * 8; y < row * 8; ++y)); do
+  got=$(row_of e.png "$y")
+  before=$(row_of title.png "$y")
+  cells=${got:0:208}
+  [[ $cells =~ ^[03]+$ ]] || fail "row $y of the report holds other colours: $cells"
+  [ "${got:208}" = "${before:208}" ] || fail "row $y changed right of the report"
+done
+[[ $(row_of e.png $(((row - 1) * 8 + 3))) == *3* ]] || fail "no colour 3 in the report's row"
+
+# 3. Keys that run out: still waiting, exit status 0.
+"$capture" --keys 'x\x00ä' --state wait.json --png wait.png || fail "waiting run exited $?"
+python3 -c 'import json; s=json.load(open("wait.json")); assert s["waiting_for_key"] and s["exit_code"] is None and s["mode"]==1, s' ||
+  fail "state while waiting"
+
+# 4. Standard output of the program passes through: a failed start-up check.
+out=$("$capture" --dos-version 1 --keys q) || fail "start-up check run exited $?"
+[ "$out" = "Requires DOS #2.XX/3.XX" ] || fail "stdout: $out"
+
+# 5. Bad options and keys: a message and a non-zero status.
+for args in "--bogus" "--keys \\q" "--keys €" "--memory -1" "--dos-version x" "--dir $work/none"; do
+  # shellcheck disable=SC2086
+  if "$capture" $args >out.txt 2>err.txt; then fail "accepted: $args"; fi
+  [ -s err.txt ] || fail "no message for: $args"
+done
+"$capture" --help | grep -q -- "--keys" || fail "--help"
+echo "capture checks passed"
