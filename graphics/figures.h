@@ -31,8 +31,10 @@ inline constexpr std::uint8_t aspect = 0x01;
 }  // namespace circle_mask
 
 // Rounds to the nearest whole number, halves to the even neighbour, into a signed 16-bit
-// value; a value outside -32768 to 32767 leaves error 6 pending.
-std::int16_t round_coordinate(Machine& m, double value);
+// value; a value outside -32768 to 32767 leaves error 6 pending and gives the nearest bound
+// (-32768 for a value that is no number). Takes extended precision, so that a product formed
+// there is rounded once.
+std::int16_t round_coordinate(Machine& m, long double value);
 
 // Takes a real point (y rounded first, then x), relative to the graphics cursor when asked;
 // the graphics cursor then holds the point.
@@ -41,6 +43,11 @@ ScreenPoint take_point(Machine& m, double x, double y, bool relative);
 // Clips the segment p1-p2 to the clip rectangle and rasterises what is left.
 void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
                   LineStyle style);
+
+// A number for the offset (dx, dy) of an ellipse point from its centre that grows
+// counter-clockwise from angle 0: the four quarters lie about 0, 2000, 4000 and 6000, which
+// keeps them apart for radii below 1000.
+int arc_position(int dx, int dy);
 
 void draw_line(Machine& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
                std::int16_t colour, LineStyle style);

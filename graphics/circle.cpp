@@ -1,0 +1,173 @@
+// The circle service: a circle, an ellipse or an arc about a centre, the arc optionally closed
+// by radius lines, drawn by an integer ellipse stepper and the arc rule of arc_position.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "graphics/figures.h"
+#include "graphics/screen.h"
+#include "services/machine.h"
+
+namespace toerma {
+namespace {
+
+using Real = long double;  // products and quotients of the radii and angles
+
+constexpr ColourNumber omitted_colour = 3;      // the highest colour number of the mode
+constexpr std::uint32_t largest_radius = 6553;  // 100 x 6553 x 6553 still fits in 32 bits
+
+std::int16_t wrap16(std::int64_t v) {
+  return static_cast<std::int16_t>(v);
+}
+
+ScreenPoint offset_point(ScreenPoint c, std::int64_t dx, std::int64_t dy) {
+  return {wrap16(c.x + dx), wrap16(c.y + dy)};
+}
+
+// Which points of the ellipse an arc keeps: positions from s to e counter-clockwise, both
+// included, through angle 0 when e <= s.
+struct ArcRule {
+  int s;
+  int e;
+  bool keeps(int dx, int dy) const {
+    const int p = arc_position(dx, dy);
+    return e > s ? (s <= p && p <= e) : (p >= s || p <= e);
+  }
+};
+
+// Steps the ellipse with radii a and b about c, one quarter's offsets at a time, and sets each
+// of the four mirrored points that lies inside the clip rectangle and that keep(dx, dy) allows.
+// The values follow the 32-bit stepper but are held in 64 bits: that changes nothing where they
+// fit in 32, and a very flat ellipse (y radius 1, x radius 3300), whose 32-bit values would
+// wrap around and end it after a few pixels, is stepped along its whole curve.
+template <typename Keep>
+void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
+                  ColourNumber colour, Keep keep) {
+  std::uint32_t ua = static_cast<std::uint16_t>(a);
+  std::uint32_t ub = static_cast<std::uint16_t>(b);
+  if (ua == 0) ua = 1;  // a radius of 0 counts as 1
+  if (ub == 0) ub = 1;
+  const std::uint32_t larger = std::max(ua, ub);
+  if (larger > largest_radius) return;  // also every negative radius
+  const std::int64_t k = 100LL * larger * larger;
+  const std::int64_t ka = k / ua / ua;
+  const std::int64_t kb = k / ub / ub;
+  std::int64_t x = 0;
+  std::int64_t y = ub;
+  std::int64_t p = 0;
+  std::int64_t t = 2 * kb * ub;
+  std::int64_t e = kb * ub * ub - k;
+  auto plot4 = [&] {
+    const std::int64_t offsets[4][2] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}};
+    for (const auto& o : offsets) {
+      const ScreenPoint q = offset_point(c, o[0], o[1]);
+      if (in_clip(s, q) && keep(static_cast<int>(o[0]), static_cast<int>(o[1]))) {
+        plot_pixel(s, q, colour);
+      }
+    }
+  };
+  do {  // first region: x steps every time, y when the error says so
+    plot4();
+    const std::int64_t step_s = p + ka;
+    const std::int64_t step_u = t - kb;
+    if (2 * e + 2 * step_s >= step_u) {
+      --y;
+      e -= step_u;
+      t = step_u - kb;
+    }
+    ++x;
+    e += step_s;
+    p = step_s + ka;
+  } while (p < t);
+  do {  // second region: y steps every time, x when the error says so
+    plot4();
+    const std::int64_t step_s = p + ka;
+    const std::int64_t step_u = t - kb;
+    if (e + (step_s >> 1) <= step_u) {  // >> 1 is the floor of a half, negative values too
+      ++x;
+      e += step_s;
+      p = step_s + ka;
+    }
+    --y;
+    e -= step_u;
+    t = step_u - kb;
+  } while (y >= 0);
+}
+
+// An angle that is no finite number stands for angle 0: any angle is accepted, none is an error.
+float usable_angle(float angle) {
+  return std::isfinite(angle) ? angle : 0.0F;
+}
+
+// The offset of an arc end from the centre: y negated, since y grows downwards.
+ScreenPoint end_offset(Machine& m, float angle, std::int16_t a, std::int16_t b) {
+  const Real q = std::fabs(Real(angle));
+  const std::int16_t dx = round_coordinate(m, std::cos(q) * a);
+  const std::int16_t dy = round_coordinate(m, std::sin(q) * b);
+  return {dx, wrap16(-std::int64_t{dy})};
+}
+
+}  // namespace
+
+int arc_position(int dx, int dy) {
+  const int u = -dy;
+  if (dx >= 0 && u >= 0) return u - dx;
+  if (dx < 0 && u >= 0) return 2000 - dx - u;
+  if (dx < 0) return 4000 + dx - u;
+  return 6000 + dx + u;
+}
+
+void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radius,
+                 std::int16_t colour, float start, float end, float aspect) {
+  ScreenState& s = m.screen;
+  require_graphics_mode(s);
+  const ScreenPoint centre = take_point(m, x, y, (mask & circle_mask::centre_relative) != 0);
+  const ColourNumber c =
+      (mask & circle_mask::colour) != 0 ? static_cast<ColourNumber>(colour & 3) : omitted_colour;
+  const float f = (mask & circle_mask::aspect) != 0 ? aspect : s.aspect_factor;
+
+  // The radii: the aspect shortens y below 1 and x from 1 on.
+  std::int16_t a = 0;
+  std::int16_t b = 0;
+  if (f < 1.0F) {
+    a = round_coordinate(m, radius);
+    b = round_coordinate(m, Real(radius) * Real(f));
+  } else {
+    a = round_coordinate(m, Real(radius) * (1.0L / Real(f)));
+    b = round_coordinate(m, radius);
+  }
+
+  constexpr std::uint8_t both_angles = circle_mask::start | circle_mask::end;
+  if ((mask & both_angles) != both_angles) {
+    draw_ellipse(s, centre, a, b, c, [](int, int) { return true; });
+    return;
+  }
+
+  start = usable_angle(start);
+  end = usable_angle(end);
+  // A negative angle (not -0.0) closes its end with a radius line to the centre.
+  const ScreenPoint so = end_offset(m, start, a, b);
+  if (start < 0.0F) draw_segment(s, offset_point(centre, so.x, so.y), centre, c, solid_line);
+  const ScreenPoint eo = end_offset(m, end, a, b);
+  if (end < 0.0F) draw_segment(s, offset_point(centre, eo.x, eo.y), centre, c, solid_line);
+
+  if (eo == so) {
+    // Both ends on one pixel: the whole ellipse when the arc spans more than half a turn the
+    // way it runs, else that one pixel.
+    constexpr Real pi = std::numbers::pi_v<Real>;
+    const Real d = Real(start) - Real(end);
+    const bool whole = (d < 0 && Real(end) - Real(start) > pi) || (d > 0 && d <= pi);
+    if (whole) {
+      draw_ellipse(s, centre, a, b, c, [](int, int) { return true; });
+    } else {
+      const ScreenPoint dot = offset_point(centre, so.x, so.y);
+      if (in_clip(s, dot)) plot_pixel(s, dot, c);
+    }
+    return;
+  }
+  const ArcRule rule{arc_position(so.x, so.y), arc_position(eo.x, eo.y)};
+  draw_ellipse(s, centre, a, b, c, [&](int dx, int dy) { return rule.keeps(dx, dy); });
+}
+
+}  // namespace toerma

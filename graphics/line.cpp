@@ -1,0 +1,68 @@
+// The line service: a line, an outlined box or a filled box between two points, with the
+// optional arguments announced by a presence mask.
+#include <algorithm>
+#include <cstdint>
+
+#include "graphics/figures.h"
+#include "graphics/screen.h"
+#include "services/machine.h"
+
+namespace toerma {
+namespace {
+
+constexpr ColourNumber omitted_colour = 3;  // the highest colour number of the mode
+
+// Draws one edge of a box with its end points in order, the smaller x and y first.
+void draw_edge(ScreenState& s, ScreenPoint a, ScreenPoint b, ColourNumber colour, LineStyle style) {
+  draw_segment(s, {std::min(a.x, b.x), std::min(a.y, b.y)},
+               {std::max(a.x, b.x), std::max(a.y, b.y)}, colour, style);
+}
+
+// Four edges, each clipped on its own; every corner is set twice.
+void draw_outlined_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
+                       LineStyle style) {
+  draw_edge(s, {p1.x, p1.y}, {p2.x, p1.y}, colour, style);
+  draw_edge(s, {p2.x, p1.y}, {p2.x, p2.y}, colour, style);
+  draw_edge(s, {p1.x, p2.y}, {p2.x, p2.y}, colour, style);
+  draw_edge(s, {p1.x, p1.y}, {p1.x, p2.y}, colour, style);
+}
+
+// Clipped to the rectangle first, then one row after another from the top, the style starting
+// afresh at the left end of every row.
+void draw_filled_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
+                     LineStyle style) {
+  const std::int16_t left = std::max(std::min(p1.x, p2.x), s.clip.x_min);
+  const std::int16_t right = std::min(std::max(p1.x, p2.x), s.clip.x_max);
+  const std::int16_t top = std::max(std::min(p1.y, p2.y), s.clip.y_min);
+  const std::int16_t bottom = std::min(std::max(p1.y, p2.y), s.clip.y_max);
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) {
+    const auto row = static_cast<std::int16_t>(y);
+    draw_segment(s, {left, row}, {right, row}, colour, style);
+  }
+}
+
+}  // namespace
+
+void draw_line(Machine& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
+               std::int16_t colour, LineStyle style) {
+  ScreenState& s = m.screen;
+  require_graphics_mode(s);
+  const ScreenPoint first = (mask & line_mask::first_point) != 0
+                                ? take_point(m, x1, y1, (mask & line_mask::first_relative) != 0)
+                                : s.graphics_cursor;
+  // Relative to the cursor, which by now holds the first point; the cursor ends here.
+  const ScreenPoint second = take_point(m, x2, y2, (mask & line_mask::second_relative) != 0);
+  const ColourNumber c =
+      (mask & line_mask::colour) != 0 ? static_cast<ColourNumber>(colour & 3) : omitted_colour;
+  const LineStyle st = (mask & line_mask::style) != 0 ? style : solid_line;
+  if ((mask & line_mask::filled_box) != 0) {
+    draw_filled_box(s, first, second, c, st);
+  } else if ((mask & line_mask::outlined_box) != 0) {
+    draw_outlined_box(s, first, second, c, st);
+  } else {
+    draw_segment(s, first, second, c, st);
+  }
+}
+
+}  // namespace toerma

@@ -1,0 +1,147 @@
+// One segment between two pixel points: clipped to the clip rectangle (in floating point, only
+// when an end point lies outside it) and rasterised with integers from its left end. Lines, box
+// edges, radius lines and draw-command moves all draw through here.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "graphics/figures.h"
+#include "graphics/rounding.h"
+#include "graphics/screen.h"
+
+namespace toerma {
+namespace {
+
+bool style_sets(LineStyle style, unsigned i) {
+  return ((style >> (15U - (i & 15U))) & 1U) != 0;
+}
+
+ScreenPoint point(int x, int y) {
+  return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+}
+
+// Both end points lie inside the clip rectangle, and so does every pixel between them.
+void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
+               LineStyle style) {
+  if (p1.y == p2.y && style == solid_line) {  // a solid row is one run
+    const int right = std::max(p1.x, p2.x);
+    for (int x = std::min(p1.x, p2.x); x <= right; ++x) plot_pixel(s, point(x, p1.y), colour);
+    return;
+  }
+  // Stepping always starts at the left end; of a vertical segment, at p2.
+  const ScreenPoint start = p1.x < p2.x ? p1 : p2;
+  const ScreenPoint end = p1.x < p2.x ? p2 : p1;
+  const int dx = end.x - start.x;
+  const int dy = std::abs(end.y - start.y);
+  const int sy = end.y > start.y ? 1 : -1;
+  int x = start.x;
+  int y = start.y;
+  unsigned i = 0;  // pixel number along the segment, for the style
+  auto emit = [&] {
+    if (style_sets(style, i++)) plot_pixel(s, point(x, y), colour);
+  };
+  emit();
+  // d >= 0 rather than d > 0: at an exact half the step toward the end pixel comes at once.
+  if (dx >= dy) {
+    int d = 2 * dy - dx;
+    for (int k = 0; k < dx; ++k) {
+      if (d >= 0) {
+        y += sy;
+        d += 2 * dy - 2 * dx;
+      } else {
+        d += 2 * dy;
+      }
+      ++x;
+      emit();
+    }
+  } else {
+    int d = 2 * dx - dy;
+    for (int k = 0; k < dy; ++k) {
+      if (d >= 0) {
+        ++x;
+        d += 2 * dx - 2 * dy;
+      } else {
+        d += 2 * dx;
+      }
+      y += sy;
+      emit();
+    }
+  }
+}
+
+struct RealPoint {
+  float x;
+  float y;
+};
+
+// 1 left of, 2 right of, 4 above, 8 below the clip rectangle.
+unsigned outcode(const ClipRect& c, RealPoint p) {
+  unsigned code = 0;
+  if (p.x < c.x_min) code |= 1U;
+  if (p.x > c.x_max) code |= 2U;
+  if (p.y < c.y_min) code |= 4U;
+  if (p.y > c.y_max) code |= 8U;
+  return code;
+}
+
+// In exact arithmetic no end point needs more than two moves; a clip that is still moving
+// after this many is going round in circles on rounding and draws nothing.
+constexpr int most_moves = 16;
+
+// Moves the end points onto the clip rectangle. Slope and intercept come once from the
+// unclipped points and are kept as 32-bit reals, as is every moved coordinate; the arithmetic
+// between them runs at extended precision. Returns false when nothing of the segment is left.
+bool clip(const ClipRect& c, ScreenPoint& p1, ScreenPoint& p2) {
+  using Real = long double;
+  RealPoint a{static_cast<float>(p1.x), static_cast<float>(p1.y)};
+  RealPoint b{static_cast<float>(p2.x), static_cast<float>(p2.y)};
+  float slope = 0.0F;
+  float intercept = 0.0F;
+  if (p1.x != p2.x) {
+    slope = static_cast<float>(Real(p2.y - p1.y) / Real(p2.x - p1.x));
+    intercept = static_cast<float>(Real(p1.y) - Real(p1.x) * Real(slope));
+  }
+  for (int moves = 0; moves <= most_moves; ++moves) {
+    const unsigned code_a = outcode(c, a);
+    const unsigned code_b = outcode(c, b);
+    if ((code_a | code_b) == 0) {
+      // Accepted: both lie inside, so the rounded values fit the rectangle.
+      p1 = point(static_cast<int>(round_half_even(double{a.x})),
+                 static_cast<int>(round_half_even(double{a.y})));
+      p2 = point(static_cast<int>(round_half_even(double{b.x})),
+                 static_cast<int>(round_half_even(double{b.y})));
+      return true;
+    }
+    if ((code_a & code_b) != 0) return false;
+    RealPoint& p = code_a != 0 ? a : b;
+    const unsigned code = code_a != 0 ? code_a : code_b;
+    if (a.x == b.x) {
+      if (p.y < c.y_min) p.y = c.y_min;
+      if (p.y > c.y_max) p.y = c.y_max;
+    } else if ((code & 1U) != 0) {
+      p.x = c.x_min;
+      p.y = static_cast<float>(Real(slope) * c.x_min + Real(intercept));
+    } else if ((code & 2U) != 0) {
+      p.x = c.x_max;
+      p.y = static_cast<float>(Real(slope) * c.x_max + Real(intercept));
+    } else {
+      // A flat segment never gets here: both its ends share the same side above or below.
+      if (slope == 0.0F) return false;
+      const std::int16_t edge = (code & 4U) != 0 ? c.y_min : c.y_max;
+      p.y = edge;
+      p.x = static_cast<float>((Real(edge) - Real(intercept)) / Real(slope));
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
+                  LineStyle style) {
+  colour &= 3;
+  if (!(in_clip(s, p1) && in_clip(s, p2)) && !clip(s.clip, p1, p2)) return;
+  rasterise(s, p1, p2, colour, style);
+}
+
+}  // namespace toerma

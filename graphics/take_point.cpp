@@ -1,0 +1,43 @@
+// Taking a point: the real coordinates of a line, circle or fill become a pixel point, and the
+// graphics cursor moves to it.
+#include <cstdint>
+
+#include "graphics/figures.h"
+#include "graphics/rounding.h"
+#include "services/machine.h"
+#include "services/runtime_error.h"
+
+namespace toerma {
+namespace {
+
+// 16-bit addition that wraps around, as the cursor arithmetic of relative points does.
+std::int16_t add_wrapping(std::int16_t a, std::int16_t b) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b));
+}
+
+}  // namespace
+
+std::int16_t round_coordinate(Machine& m, long double value) {
+  // -32768.5 rounds to the even -32768 and fits; 32767.5 rounds to 32768 and does not.
+  if (value >= -32768.5L && value < 32767.5L) {
+    return static_cast<std::int16_t>(round_half_even(value));
+  }
+  // The value has no 16-bit form: the overflow stays pending and the nearest bound stands in
+  // for it (the lowest for a value that is no number, so that a radius draws no curve).
+  m.errors.record_fault(error::overflow);
+  return value > 0 ? std::int16_t{32767} : std::int16_t{-32768};
+}
+
+ScreenPoint take_point(Machine& m, double x, double y, bool relative) {
+  const std::int16_t py = round_coordinate(m, y);
+  const std::int16_t px = round_coordinate(m, x);
+  ScreenPoint p{px, py};
+  if (relative) {
+    const ScreenPoint cursor = m.screen.graphics_cursor;
+    p = {add_wrapping(p.x, cursor.x), add_wrapping(p.y, cursor.y)};
+  }
+  m.screen.graphics_cursor = p;
+  return p;
+}
+
+}  // namespace toerma

@@ -1,0 +1,29 @@
+// Keeps what the terminal shows of the picture and writes the bytes that bring it up to date:
+// only cells that changed are sent, with a cursor move only where the run of changed cells
+// breaks and a colour only where it differs from the one in effect. A cell whose two halves
+// match is a space on that background; any other is an upper-half block in 24-bit colour.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/terminal/cell_picture.h"
+
+namespace toerma {
+
+class CellWriter {
+ public:
+  // The terminal shows nothing of the picture (after the screen was cleared): the next update
+  // sends every cell of the layout.
+  void reset(const ViewLayout& layout);
+  // Appends to out the bytes that turn what is shown into these cells (a grid of the layout's
+  // size; another size sends nothing). The colours are left in effect at the end.
+  void update(const CellGrid& cells, std::string& out);
+
+ private:
+  ViewLayout layout_;
+  CellGrid shown_;
+  bool known_ = false;  // shown_ holds what the terminal shows
+};
+
+}  // namespace toerma

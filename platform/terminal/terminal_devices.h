@@ -1,0 +1,78 @@
+// The devices of the terminal host: the display draws the frame in cells on the alternate
+// screen, the keyboard decodes the terminal's input into key codes and sleeps on it, the
+// speaker rings the terminal's bell.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
+#include "platform/terminal/cell_writer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_session.h"
+
+namespace toerma {
+
+class TerminalDisplay : public Display {
+ public:
+  explicit TerminalDisplay(TerminalSession& session) : session_(session) {}
+
+  void enter_graphics() override;
+  void show_frame(const FramePixels& frame) override;
+  void show_palette(const ShownColours& colours) override;
+  void leave_graphics() override;
+  void write_text_screen(std::span<const std::uint8_t> text) override;
+  void report_error(std::string_view text) override { reports_.emplace_back(text); }
+
+  // The terminal changed size, or shows something else after a stop: draw everything again.
+  void redraw();
+  const std::vector<std::string>& reports() const { return reports_; }
+
+ private:
+  void draw();
+
+  TerminalSession& session_;
+  bool graphics_ = false;
+  FramePixels frame_{};
+  ShownColours colours_{};
+  ViewLayout layout_;
+  CellWriter writer_;
+  std::vector<std::string> reports_;
+};
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display)
+      : session_(session), display_(display) {}
+
+  std::optional<std::uint8_t> take_key() override;
+  KeyWait wait_for_key() override;
+
+ private:
+  // Takes in whatever the terminal has sent, sleeping up to timeout_ms (-1: until something
+  // comes) when nothing has. False once the terminal is gone.
+  bool take_input(int timeout_ms);
+
+  TerminalSession& session_;
+  TerminalDisplay& display_;
+  KeyDecoder decoder_;
+  std::deque<std::uint8_t> keys_;  // the type-ahead buffer
+  std::vector<std::uint8_t> decoded_;
+  std::chrono::steady_clock::time_point unsettled_since_;  // when the decoder began to wait
+  bool gone_ = false;
+};
+
+class TerminalSound : public Sound {
+ public:
+  explicit TerminalSound(TerminalSession& session) : session_(session) {}
+  void beep() override { session_.write("\a"); }
+
+ private:
+  TerminalSession& session_;
+};
+
+}  // namespace toerma

@@ -1,0 +1,186 @@
+"""Reads a terminal screen captured with its escapes (tmux capture-pane -p -e -N) back into the
+pixels it shows, two pixel rows per cell, and compares them with a reference frame.
+
+usage: terminal_screen.py CAPTURE REFERENCE [COLOUR ...]
+
+REFERENCE is a 320x200 image: an indexed or RGB PNG file, or a binary PPM. Each COLOUR (RRGGBB)
+is one that the picture may show; when given, every pixel must be one of them. Prints the first
+mismatch and exits with 1 when the screen is not the frame.
+"""
+
+import re
+import struct
+import sys
+import zlib
+
+WIDTH, HEIGHT = 320, 200
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+def read_png(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, chunks, idat = 8, {}, b""
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks[kind] = body
+    width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    if interlace or colour_type not in (2, 3):
+        raise ValueError("unsupported PNG layout")
+    channels = 3 if colour_type == 2 else 1
+    bits = depth * channels
+    stride = (width * bits + 7) // 8
+    step = max(1, bits // 8)
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        filter_type = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b = previous[i]
+            c = previous[i - step] if i >= step else 0
+            if filter_type == 1:
+                line[i] = (line[i] + a) & 255
+            elif filter_type == 2:
+                line[i] = (line[i] + b) & 255
+            elif filter_type == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif filter_type == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    pixels = []
+    if colour_type == 2:
+        for line in rows:
+            pixels.extend(tuple(line[3 * x:3 * x + 3]) for x in range(width))
+    else:
+        plte = chunks[b"PLTE"]
+        palette = [tuple(plte[3 * i:3 * i + 3]) for i in range(len(plte) // 3)]
+        per_byte = 8 // depth
+        for line in rows:
+            for x in range(width):
+                byte = line[x // per_byte]
+                shift = 8 - depth * (x % per_byte + 1)
+                pixels.append(palette[(byte >> shift) & ((1 << depth) - 1)])
+    return width, height, pixels
+
+
+def read_ppm(data):
+    fields, pos = [], 0
+    while len(fields) < 4:
+        match = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)").match(data, pos)
+        fields.append(match.group(2))
+        pos = match.end()
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError("not a binary 8-bit PPM file")
+    width, height = int(fields[1]), int(fields[2])
+    body = data[pos + 1:]
+    return width, height, [tuple(body[3 * i:3 * i + 3]) for i in range(width * height)]
+
+
+def read_reference(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    width, height, pixels = read_png(data) if data[:4] == b"\x89PNG" else read_ppm(data)
+    if (width, height) != (WIDTH, HEIGHT):
+        raise ValueError(f"reference is {width}x{height}, not {WIDTH}x{HEIGHT}")
+    return pixels
+
+
+def apply_sgr(params, state):
+    """Updates state ('fg', 'bg': an (r, g, b) or None for the default) from one SGR."""
+    codes = [int(p) if p else 0 for p in re.split("[;:]", params)] if params else [0]
+    i = 0
+    while i < len(codes):
+        code = codes[i]
+        if code == 0:
+            state["fg"] = state["bg"] = None
+        elif code in (38, 48) and i + 4 < len(codes) and codes[i + 1] == 2:
+            state["fg" if code == 38 else "bg"] = tuple(codes[i + 2:i + 5])
+            i += 4
+        elif code in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+            state["fg" if code == 38 else "bg"] = ("indexed", codes[i + 2])
+            i += 2
+        elif code == 39:
+            state["fg"] = None
+        elif code == 49:
+            state["bg"] = None
+        i += 1
+
+
+def decode_screen(text, rows):
+    """The pixels of the first `rows` rows of cells, two per cell, each an (r, g, b) or None."""
+    state = {"fg": None, "bg": None}
+    pixel_rows = []
+    for line in text.split("\n")[:rows]:
+        upper, lower = [], []
+        pos = 0
+        while pos < len(line):
+            match = SGR.match(line, pos)
+            if match:
+                apply_sgr(match.group(1), state)
+                pos = match.end()
+                continue
+            ch = line[pos]
+            pos += 1
+            fg, bg = state["fg"], state["bg"]
+            if ch == "\u2580":
+                upper.append(fg), lower.append(bg)
+            elif ch == "\u2584":
+                upper.append(bg), lower.append(fg)
+            elif ch == "\u2588":
+                upper.append(fg), lower.append(fg)
+            elif ch == " ":
+                upper.append(bg), lower.append(bg)
+            else:
+                upper.append(("character", ch)), lower.append(("character", ch))
+        pixel_rows += [upper, lower]
+    return pixel_rows
+
+
+def hex_colour(c):
+    return "%02X%02X%02X" % c if isinstance(c, tuple) and len(c) == 3 and \
+        all(isinstance(v, int) for v in c) else repr(c)
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    with open(argv[1], encoding="utf-8", errors="replace") as f:
+        screen = decode_screen(f.read(), HEIGHT // 2)
+    reference = read_reference(argv[2])
+    allowed = {tuple(bytes.fromhex(c)) for c in argv[3:]}
+
+    if len(screen) != HEIGHT:
+        print(f"the screen has {len(screen) // 2} rows of cells, not {HEIGHT // 2}")
+        return 1
+    for y in range(HEIGHT):
+        if len(screen[y]) != WIDTH:
+            print(f"row of cells {y // 2} has {len(screen[y])} cells, not {WIDTH}")
+            return 1
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            shown, wanted = screen[y][x], reference[y * WIDTH + x]
+            if allowed and shown not in allowed:
+                print(f"pixel ({x}, {y}) shows {hex_colour(shown)}, not a colour of the palette "
+                      f"({', '.join(sorted(hex_colour(c) for c in allowed))})")
+                return 1
+            if shown != wanted:
+                print(f"pixel ({x}, {y}) shows {hex_colour(shown)}, the frame has {hex_colour(wanted)}")
+                return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
