@@ -1,11 +1,148 @@
-// Placeholder until the area fill is built.
+// Area fill: a scan-line flood fill bounded by the border colour and the clip rectangle.
+//
+// Each popped seed paints its span, right from the seed and then left, and then scans the row
+// above and the row below for runs to enter, pushing one seed per run from left to right. The
+// seeds wait on a stack of fixed size, taken last in, first out; a seed that finds it full is
+// dropped and the fill reports that it ran out of room. This order of work decides how many
+// seeds wait at once, so the fill keeps it exactly: the spans are only found and painted many
+// pixels at a time (pixel_runs.h) instead of one by one.
 #include "graphics/fill.h"
 
+#include <algorithm>
+#include <array>
+
+#include "graphics/figures.h"
+#include "graphics/pixel_runs.h"
+#include "graphics/screen.h"
 #include "services/machine.h"
+#include "services/runtime_error.h"
 
 namespace toerma {
+namespace {
 
-bool flood_fill(ScreenState&, ScreenPoint, ColourNumber, ColourNumber, int) { return false; }
-void fill_area(Machine&, std::uint8_t, double, double, std::int16_t, std::int16_t, int) {}
+// The pending seeds: a fixed array, so that a fill allocates nothing.
+class SeedStack {
+ public:
+  explicit SeedStack(int capacity) : capacity_(std::clamp(capacity, 0, max_seed_capacity)) {}
+
+  bool empty() const { return size_ == 0; }
+  // False when the stack is full: the seed is dropped.
+  bool push(int x, int y) {
+    if (size_ == capacity_) return false;
+    seeds_[static_cast<std::size_t>(size_++)] = {static_cast<std::int16_t>(x),
+                                                 static_cast<std::int16_t>(y)};
+    return true;
+  }
+  ScreenPoint pop() { return seeds_[static_cast<std::size_t>(--size_)]; }
+
+ private:
+  std::array<ScreenPoint, max_seed_capacity> seeds_;
+  int capacity_;
+  int size_ = 0;
+};
+
+}  // namespace
+
+bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumber border,
+                int seed_capacity) {
+  paint &= 3;
+  border &= 3;
+  const int x_min = s.clip.x_min, x_max = s.clip.x_max;
+  const int y_min = s.clip.y_min, y_max = s.clip.y_max;
+  if (!in_clip(s, seed) || read_pixel(s, seed) == border) return false;
+
+  SeedStack stack(seed_capacity);
+  bool ran_out = !stack.push(seed.x, seed.y);
+
+  // What the scan that pushed the newest seed found out about its row: no border pixel from the
+  // seed up to free_to, and a border pixel at free_to + 1 when border_after is set. The newest
+  // seed is the one popped next, and only scans, which change no pixel, run between its push
+  // and its pop; so the walk right from it takes over what the scan found instead of reading
+  // those pixels again.
+  struct Newest {
+    bool known = false;
+    int free_to = 0;
+    bool border_after = false;
+  } newest;
+
+  // Pushes a seed at the first pixel of each run of row y from left to right within left..right.
+  // A run starts at a pixel of neither the border nor the paint colour and lasts until the next
+  // border pixel; pixels of the paint colour neither start nor end one. A seed that finds the
+  // stack full ends the scan of the row.
+  auto scan = [&](int y, int left, int right) {
+    int x = left;
+    while (true) {
+      x = find_neither(s, y, x, right, border, paint);
+      if (x > right) return;
+      if (!stack.push(x, y)) {
+        ran_out = true;
+        return;
+      }
+      x = find_colour(s, y, x + 1, right, border);
+      newest = {true, x - 1, x <= right};
+      if (x >= right) return;
+      ++x;
+    }
+  };
+
+  // The span processed just before: every one of its pixels has had the paint colour since it
+  // was painted, since a fill paints nothing else. A scan of its row within its L to R meets
+  // only the paint colour and pushes nothing (with paint and border colour equal, it meets only
+  // the border colour, and pushes nothing either); so that scan is skipped, which changes no
+  // pixel and no use of the stack.
+  int last_y = -1, last_left = 0, last_right = -1;
+  auto covered_by_last = [&](int y, int left, int right) {
+    return y == last_y && last_left <= left && right <= last_right;
+  };
+
+  while (!stack.empty()) {
+    const ScreenPoint p = stack.pop();
+    const int x = p.x, y = p.y;
+    // Right from the seed: up to the pixel before the first border pixel, or to x max.
+    int right;
+    if (newest.known && newest.border_after) {
+      right = newest.free_to;
+    } else {
+      right = find_colour(s, y, newest.known ? newest.free_to + 1 : x, x_max, border) - 1;
+    }
+    newest.known = false;
+    if (right >= x) paint_run(s, y, x, right, paint);
+    // Left from the pixel before the seed: down to the pixel after a border pixel, or to x min.
+    int left = x_min;
+    if (x > x_min) {
+      left = find_colour_backwards(s, y, x - 1, x_min, border) + 1;
+      if (left <= x - 1) paint_run(s, y, left, x - 1, paint);
+    }
+    // The seed pixel itself had the border colour by now: the span is empty.
+    if (right < x) {
+      left = x;
+      right = x - 1;
+    }
+    // The scans look at least at the pixel x = L.
+    const int scan_right = std::max(left, right);
+    if (y > y_min && !covered_by_last(y - 1, left, scan_right)) scan(y - 1, left, scan_right);
+    if (y < y_max && !covered_by_last(y + 1, left, scan_right)) scan(y + 1, left, scan_right);
+    last_y = y;
+    last_left = left;
+    last_right = right;
+  }
+  return ran_out;
+}
+
+void fill_area(Machine& m, std::uint8_t mask, double x, double y, std::int16_t paint,
+               std::int16_t border, int seed_capacity) {
+  ScreenState& s = m.screen;
+  require_graphics_mode(s);
+  // The graphics cursor becomes the seed point, also when nothing is painted.
+  const ScreenPoint seed = take_point(m, x, y, (mask & fill_mask::relative) != 0);
+  if (!in_clip(s, seed)) return;
+  const ColourNumber paint_colour =
+      (mask & fill_mask::paint) != 0 ? static_cast<ColourNumber>(paint & 3) : s.default_colour;
+  const ColourNumber border_colour =
+      (mask & fill_mask::border) != 0 ? static_cast<ColourNumber>(border & 3) : paint_colour;
+  if (flood_fill(s, seed, paint_colour, border_colour, seed_capacity)) {
+    raise_error(error::fill_overflow);
+  }
+}
 
 }  // namespace toerma

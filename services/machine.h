@@ -9,6 +9,7 @@
 #include <set>
 
 #include "graphics/draw_state.h"
+#include "graphics/draw_variables.h"
 #include "graphics/screen_state.h"
 #include "platform/host.h"
 #include "services/error_state.h"
@@ -34,6 +35,7 @@ struct Machine {
   StartupOptions options;
   ScreenState screen;
   DrawState draw;
+  DrawVariables draw_variables;  // program variables that draw-command strings reach
   TextStore texts;
   ErrorState errors;
   std::set<int> open_files;     // handles of the files the program has open

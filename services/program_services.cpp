@@ -27,6 +27,7 @@ void begin_program(Machine& m) {
   m.texts.reset(m.program_constant_bytes,
                 TextStore::capacity_for_memory(m.host.system.memory_obtained()));
   m.errors = ErrorState{};
+  m.draw_variables.clear();  // the variables of the program before are gone
   check_break(m);
 }
 

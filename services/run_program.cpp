@@ -13,21 +13,22 @@ namespace {
 constexpr std::size_t max_name_length = 255;
 constexpr char magic[2] = {'q', 'k'};
 
-bool has_magic(const std::uint8_t* bytes) { return bytes[0] == magic[0] && bytes[1] == magic[1]; }
+bool has_magic(const std::uint8_t* bytes) {
+  return bytes[0] == magic[0] && bytes[1] == magic[1];
+}
 
-// The file being launched; it is closed when a check fails, before the report.
-class LaunchFile {
+// The file being launched, opened through the machine's operating system; it is closed when
+// a check fails, before the report.
+class LaunchFile : public ProgramFileSource {
  public:
   LaunchFile(Machine& m, int handle) : m_(m), handle_(handle) {}
-  ~LaunchFile() { close(); }
+  ~LaunchFile() override { close(); }
   void close() {
     if (handle_ >= 0) m_.host.system.close(handle_);
     handle_ = -1;
   }
-  int handle() const { return handle_; }
 
-  // Reads up to out.size() bytes at the offset; returns how many came.
-  std::size_t read_at(std::uint32_t offset, std::span<std::uint8_t> out) {
+  std::size_t read_at(std::uint32_t offset, std::span<std::uint8_t> out) override {
     const FileResult seek = m_.host.system.seek(handle_, offset);
     if (seek.critical >= 0 || seek.os_error != 0) fail_with(seek);
     std::size_t got = 0;
@@ -38,10 +39,6 @@ class LaunchFile {
       got += r.count;
     }
     return got;
-  }
-  [[noreturn]] void fail(RuntimeError number) {
-    close();
-    raise_error(number);
   }
 
  private:
@@ -76,42 +73,46 @@ std::string program_file_name(const std::string& name) {
   return n;
 }
 
-void run_program(Machine& m, const TextValue& name) {
-  const std::string file_name = program_file_name(name.bytes());
-  const FileResult opened = m.host.system.open_read(file_name);
-  raise_file_error(opened);
-  LaunchFile file(m, opened.handle);
-
-  ProgramFileHeader header{};
-  if (file.read_at(0, header) < program_header_size) file.fail(error::not_a_program);
-  std::uint32_t header_offset = 0;
+FoundHeader check_program_header(Machine& m, ProgramFileSource& file) {
+  FoundHeader found;
+  ProgramFileHeader& header = found.header;
+  if (file.read_at(0, header) < program_header_size) raise_error(error::not_a_program);
   if (!has_magic(header.data())) {
     // An executable of this system that carries the program: its header size H (16-byte units)
     // at byte 8, a word P at 16H + 186, the program's header at 16(P - 132) + 16H. All 16-bit.
     const std::uint16_t h = header_word(header, 8);
     std::uint8_t word[2];
     const auto p_offset = static_cast<std::uint16_t>(16 * h + 186);
-    if (file.read_at(p_offset, word) < 2) file.fail(error::not_a_program);
+    if (file.read_at(p_offset, word) < 2) raise_error(error::not_a_program);
     const std::uint16_t p = word_of(word);
-    header_offset = static_cast<std::uint16_t>(16 * (p - 132) + 16 * h);
-    if (file.read_at(header_offset, header) < program_header_size || !has_magic(header.data())) {
-      file.fail(error::not_a_program);
+    found.offset = static_cast<std::uint16_t>(16 * (p - 132) + 16 * h);
+    if (file.read_at(found.offset, header) < program_header_size || !has_magic(header.data())) {
+      raise_error(error::not_a_program);
     }
   }
-  if (header_word(header, header_field::kind) != program_kind) file.fail(error::not_a_program);
+  if (header_word(header, header_field::kind) != program_kind) raise_error(error::not_a_program);
   if (header_word(header, header_field::version) != program_version ||
       header[header_field::version_letter] != program_version_letter) {
-    file.fail(error::wrong_version);
+    raise_error(error::wrong_version);
   }
   if ((header_word(header, header_field::flags) & program_flag::needs_coprocessor) &&
       !m.options.coprocessor_in_use) {
-    file.fail(error::needs_coprocessor);
+    raise_error(error::needs_coprocessor);
   }
+  return found;
+}
+
+void run_program(Machine& m, const TextValue& name) {
+  const std::string file_name = program_file_name(name.bytes());
+  const FileResult opened = m.host.system.open_read(file_name);
+  raise_file_error(opened);
+  LaunchFile file(m, opened.handle);
+  const FoundHeader found = check_program_header(m, file);
 
   // Every other file is closed; from here on the running program is gone.
   for (int handle : m.open_files) m.host.system.close(handle);
   m.open_files.clear();
-  std::shared_ptr<Program> next = load_program(m, file.handle(), header, header_offset);
+  std::shared_ptr<Program> next = load_program(m, file, found);
   file.close();
   throw ProgramReplaced{std::move(next)};
 }

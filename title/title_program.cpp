@@ -84,6 +84,10 @@ std::optional<std::string> startup_check_message(const System& system, bool copr
 }
 
 std::optional<int> run_title_system(Machine& m) {
+  return run_system(m, std::make_shared<TitleProgram>());
+}
+
+std::optional<int> run_system(Machine& m, std::shared_ptr<Program> first) {
   System& system = m.host.system;
   const EnvironmentOptions env = read_environment_options(system.environment());
   m.options.coprocessor_in_use = env.coprocessor.value_or(system.coprocessor_present());
@@ -95,7 +99,7 @@ std::optional<int> run_title_system(Machine& m) {
     system.write_stdout({reinterpret_cast<const std::uint8_t*>(message->data()), message->size()});
     return 0;
   }
-  return run_programs(m, std::make_shared<TitleProgram>());
+  return run_programs(m, std::move(first));
 }
 
 }  // namespace toerma

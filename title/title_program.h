@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,5 +28,8 @@ std::optional<std::string> startup_check_message(const System& system, bool copr
 // title program and whatever it starts. Returns the exit code, or nothing when a scripted run
 // stopped while the program still waited for a key.
 std::optional<int> run_title_system(Machine& m);
+// The same with another program in place of the title program (the first program of a run
+// that a tool names); it starts after the same environment and start-up checks.
+std::optional<int> run_system(Machine& m, std::shared_ptr<Program> first);
 
 }  // namespace toerma

@@ -1,0 +1,222 @@
+// Run operations on one row of the frame, beside the single-pixel operations of screen.h: find
+// the first or last pixel of a colour in a run, find the first pixel of neither of two colours,
+// and paint a run. The fill uses them to find and paint its spans many pixels at a time. Each
+// works on the pixels from..to of row y only: a search may load neighbouring pixels of the same
+// row with a group of 16, but they never count, and a paint writes the run and nothing else.
+// Like plot_pixel and read_pixel they leave it to the caller that the run lies inside the clip
+// rectangle; checked builds stop when it does not.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/screen_state.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace toerma {
+
+namespace pixel_runs_detail {
+
+// The searches are short and called for every span: they are worth their code in place.
+#if defined(__GNUC__)
+#define TOERMA_RUN_INLINE [[gnu::always_inline]] inline
+#else
+#define TOERMA_RUN_INLINE inline
+#endif
+
+#if defined(__SSE2__)
+inline constexpr int lanes = 16;  // pixels compared at once
+
+inline __m128i load(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+// One bit per pixel of the 16 from p, set where select (all ones in a lane that matches) says.
+template <typename Select>
+unsigned mask_16(const std::uint8_t* p, Select select) {
+  return static_cast<unsigned>(_mm_movemask_epi8(select(load(p))));
+}
+// Whether any of the 64 pixels from p matches: four groups combined before one mask is taken,
+// which is all that a stretch without a match needs.
+template <typename Select>
+bool any_of_64(const std::uint8_t* p, Select select) {
+  const __m128i a = _mm_or_si128(select(load(p)), select(load(p + lanes)));
+  const __m128i b = _mm_or_si128(select(load(p + 2 * lanes)), select(load(p + 3 * lanes)));
+  return _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
+}
+#endif
+
+// First x in from..to whose pixel matches, or to + 1: select compares 16 pixels at a time,
+// is_match one. A group of 16 may hold pixels of the row outside from..to; their lanes are
+// masked off, so only the run decides the result. Loads never leave the row.
+template <typename Select, typename One>
+TOERMA_RUN_INLINE int first_of(const std::uint8_t* row, int from, int to, Select select,
+                               One is_match) {
+  const int end = to + 1;
+  const int n = end - from;
+  if (n <= 0) return end;
+#if defined(__SSE2__)
+  if (n < lanes) {
+    const int base = std::min(from, frame_width - lanes);
+    const unsigned m = mask_16(row + base, select) & (((1u << n) - 1) << (from - base));
+    return m ? base + std::countr_zero(m) : end;
+  }
+  if (is_match(row[from])) return from;  // often the first pixel ends the search at once
+  int x = from;
+  while (x + 4 * lanes <= end && !any_of_64(row + x, select)) x += 4 * lanes;
+  for (; x + lanes <= end; x += lanes) {
+    if (const unsigned m = mask_16(row + x, select)) return x + std::countr_zero(m);
+  }
+  if (x == end) return end;
+  // The last group ends at to, overlapping pixels already looked at.
+  const int base = end - lanes;
+  const unsigned m = mask_16(row + base, select) & (0xFFFFu << (x - base));
+  return m ? base + std::countr_zero(m) : end;
+#else
+  (void)select;
+  for (int x = from; x < end; ++x) {
+    if (is_match(row[x])) return x;
+  }
+  return end;
+#endif
+}
+
+// Last x from `from` down to `to` whose pixel matches, or to - 1; loads as first_of.
+template <typename Select, typename One>
+TOERMA_RUN_INLINE int last_of(const std::uint8_t* row, int from, int to, Select select,
+                              One is_match) {
+  const int n = from - to + 1;
+  if (n <= 0) return to - 1;
+#if defined(__SSE2__)
+  if (n < lanes) {
+    const int base = std::min(to, frame_width - lanes);
+    const unsigned m = mask_16(row + base, select) & (((1u << n) - 1) << (to - base));
+    return m ? base + (31 - std::countl_zero(m)) : to - 1;
+  }
+  if (is_match(row[from])) return from;
+  int x = from;  // the highest pixel not yet looked at
+  while (x - 4 * lanes + 1 >= to && !any_of_64(row + x - 4 * lanes + 1, select)) x -= 4 * lanes;
+  for (; x - lanes + 1 >= to; x -= lanes) {
+    if (const unsigned m = mask_16(row + x - lanes + 1, select)) {
+      return x - lanes + 1 + (31 - std::countl_zero(m));
+    }
+  }
+  if (x < to) return to - 1;
+  // The last group starts at to, overlapping pixels already looked at.
+  const unsigned m = mask_16(row + to, select) & (0xFFFFu >> (lanes - 1 - (x - to)));
+  return m ? to + (31 - std::countl_zero(m)) : to - 1;
+#else
+  (void)select;
+  for (int x = from; x >= to; --x) {
+    if (is_match(row[x])) return x;
+  }
+  return to - 1;
+#endif
+}
+
+}  // namespace pixel_runs_detail
+
+// True when the run lo..hi of row y lies inside the clip rectangle, or is empty (lo > hi).
+inline bool run_in_clip(const ScreenState& s, int y, int lo, int hi) {
+  return lo > hi ||
+         (s.clip.y_min <= y && y <= s.clip.y_max && s.clip.x_min <= lo && hi <= s.clip.x_max);
+}
+
+namespace pixel_runs_detail {
+// The first pixel of row y, for the run lo..hi of that row.
+inline std::size_t row_start(const ScreenState& s, int y, int lo, int hi) {
+#if TOERMA_CHECK_PIXELS
+  if (!run_in_clip(s, y, lo, hi)) std::abort();  // checked builds stop at a stray run
+#else
+  (void)s;
+  (void)lo;
+  (void)hi;
+#endif
+  return static_cast<std::size_t>(y) * frame_width;
+}
+inline const std::uint8_t* row_of(const ScreenState& s, int y, int lo, int hi) {
+  return s.frame.data() + row_start(s, y, lo, hi);
+}
+inline std::uint8_t* row_of(ScreenState& s, int y, int lo, int hi) {
+  return s.frame.data() + row_start(s, y, lo, hi);
+}
+}  // namespace pixel_runs_detail
+
+// First x from `from` to `to` in row y whose pixel has colour c, or to + 1 when none has.
+TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+#if defined(__SSE2__)
+  const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
+  auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
+#else
+  auto select = nullptr;
+#endif
+  return pixel_runs_detail::first_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
+}
+
+// Last x from `from` down to `to` in row y whose pixel has colour c, or to - 1 when none has.
+TOERMA_RUN_INLINE int find_colour_backwards(const ScreenState& s, int y, int from, int to,
+                                            ColourNumber c) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, to, from);
+#if defined(__SSE2__)
+  const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
+  auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
+#else
+  auto select = nullptr;
+#endif
+  return pixel_runs_detail::last_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
+}
+
+// First x from `from` to `to` in row y whose pixel has neither colour a nor colour b, or to + 1.
+TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to, ColourNumber a,
+                                   ColourNumber b) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+#if defined(__SSE2__)
+  const __m128i av = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i bv = _mm_set1_epi8(static_cast<char>(b));
+  auto select = [av, bv](__m128i v) {
+    const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(v, av), _mm_cmpeq_epi8(v, bv));
+    return _mm_xor_si128(either, _mm_set1_epi8(-1));
+  };
+#else
+  auto select = nullptr;
+#endif
+  return pixel_runs_detail::first_of(row, from, to, select,
+                                     [a, b](std::uint8_t p) { return p != a && p != b; });
+}
+
+// Sets the pixels from `from` to `to` (from <= to) of row y to colour c (0 to 3). A short run
+// is set by two stores that overlap in its middle rather than by a call.
+inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
+#if TOERMA_CHECK_PIXELS
+  if (from > to || c > 3) std::abort();
+#endif
+  std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+  const auto n = static_cast<std::size_t>(to - from + 1);
+  std::uint8_t* p = row + from;
+  const std::uint64_t pattern = 0x0101010101010101u * c;
+  if (n >= 16) {
+    std::memset(p, c, n);
+  } else if (n >= 8) {
+    std::memcpy(p, &pattern, 8);
+    std::memcpy(p + n - 8, &pattern, 8);
+  } else if (n >= 4) {
+    const auto four = static_cast<std::uint32_t>(pattern);
+    std::memcpy(p, &four, 4);
+    std::memcpy(p + n - 4, &four, 4);
+  } else {
+    p[0] = c;
+    p[n / 2] = c;
+    p[n - 1] = c;
+  }
+}
+
+}  // namespace toerma
+
+#undef TOERMA_RUN_INLINE

@@ -1,0 +1,41 @@
+// The numbers of the window's view.
+#include "platform/window/view_geometry.h"
+
+#include <algorithm>
+
+#include "platform/display.h"
+
+namespace toerma {
+
+ViewRect letterbox(ViewSize output) {
+  if (output.w <= 0 || output.h <= 0) return {};
+  ViewRect r;
+  if (static_cast<long>(output.w) * 3 >= static_cast<long>(output.h) * 4) {
+    // Wider than 4:3: bars left and right.
+    r.h = output.h;
+    r.w = std::min(output.w, static_cast<int>((static_cast<long>(output.h) * 4 + 1) / 3));
+  } else {
+    // Taller than 4:3: bars above and below.
+    r.w = output.w;
+    r.h = std::min(output.h, static_cast<int>((static_cast<long>(output.w) * 3 + 2) / 4));
+  }
+  r.x = (output.w - r.w) / 2;
+  r.y = (output.h - r.h) / 2;
+  return r;
+}
+
+ViewSize whole_number_step(ViewSize view) {
+  const int kx = std::max(1, view.w / frame_width);
+  const int ky = std::max(1, view.h / frame_height);
+  return {frame_width * kx, frame_height * ky};
+}
+
+ViewSize default_window_size(ViewSize usable) {
+  // 90% of the usable area in each direction, in whole 4x3 steps, at least the frame's 320x240.
+  const long n =
+      std::min(static_cast<long>(usable.w) * 9 / 40, static_cast<long>(usable.h) * 9 / 30);
+  const int steps = static_cast<int>(std::max(80L, n));
+  return {4 * steps, 3 * steps};
+}
+
+}  // namespace toerma

@@ -1,0 +1,31 @@
+// Where the 320x200 frame goes in a window: a 4:3 view (pixels 1.2 times as tall as wide, as on
+// the original screen) centred in the window with black bars, reached by a whole-number
+// nearest-neighbour step first and one smooth fractional step last, so that the picture stays
+// sharp. No SDL here: the numbers alone.
+#pragma once
+
+namespace toerma {
+
+struct ViewSize {
+  int w = 0, h = 0;
+  friend bool operator==(const ViewSize&, const ViewSize&) = default;
+};
+
+struct ViewRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const ViewRect&, const ViewRect&) = default;
+};
+
+// The largest 4:3 rectangle that fits the output, centred; the rest is black.
+ViewRect letterbox(ViewSize output);
+
+// The size of the picture after the whole-number step for a view: the frame scaled by the
+// largest whole factors that do not exceed the view, each at least 1 (5x6, 1600x1200, at
+// 1600x1200; 2x3 for a 920x690 view). Only the step from there to the view is smoothed.
+ViewSize whole_number_step(ViewSize view);
+
+// The first size of the window on a screen whose usable area is given: the largest 4:3 size
+// that leaves a tenth of the area free in each direction, in steps of 4x3 pixels.
+ViewSize default_window_size(ViewSize usable);
+
+}  // namespace toerma

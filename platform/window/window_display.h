@@ -1,0 +1,63 @@
+// The window display: the frame of colour numbers in an SDL window, mapped through the colours
+// shown at the moment it is presented, so that a palette change recolours the picture without
+// the frame being drawn again. The window is made (hidden) when the host starts, so that a
+// machine without a usable window system is found out before anything is drawn; it is shown
+// when the graphics mode is entered and closed when the display goes back to the start-up text
+// mode, which is the terminal the user started from.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/display.h"
+#include "platform/window/view_geometry.h"
+
+namespace toerma {
+
+class WindowDisplay : public Display {
+ public:
+  WindowDisplay() = default;
+  WindowDisplay(const WindowDisplay&) = delete;
+  WindowDisplay& operator=(const WindowDisplay&) = delete;
+  ~WindowDisplay() override;
+
+  // Makes the hidden window and its renderer; false (with the reason in *error) when it cannot.
+  bool open(std::string* error);
+
+  void enter_graphics() override;
+  void show_frame(const FramePixels& frame) override;
+  void show_palette(const ShownColours& colours) override;
+  void leave_graphics() override;
+  void report_error(std::string_view text) override;
+
+  // Whether the window is on the screen, so that waiting for its events can sleep.
+  bool shown() const { return shown_; }
+  // A window event (exposed, resized, the renderer lost its textures): presents again.
+  void handle_event(const SDL_Event& event);
+  void toggle_full_screen();
+  // Shows the window, blank until a frame is shown: for keys waited for before the graphics
+  // mode, which can only be typed into a window on the screen.
+  void show_window();
+  // Writes the frame as it is shown now to the first free toerma-NNN.png of the current
+  // directory; the outcome is told on standard error.
+  void save_screenshot();
+
+ private:
+  void close();
+  void present();
+  bool make_frame_texture();
+  bool make_step_texture(ViewSize step);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_texture_ = nullptr;  // 320x200, the shown colours
+  SDL_Texture* step_texture_ = nullptr;   // the frame after the whole-number step
+  ViewSize step_size_{};
+  bool shown_ = false;
+  bool frame_dirty_ = true;  // the frame texture must be filled again from frame_ and colours_
+  FramePixels frame_{};
+  ShownColours colours_{};
+};
+
+}  // namespace toerma

@@ -1,0 +1,79 @@
+// The window host: SDL's video for the display and keyboard, its audio for the speaker, and the
+// machine's own files, environment and standard output for the operating system.
+#include "platform/window/window_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/headless/headless_host.h"
+#include "platform/window/window_display.h"
+#include "platform/window/window_keyboard.h"
+#include "platform/window/window_sound.h"
+#include "services/machine.h"
+#include "title/title_program.h"
+
+namespace toerma {
+namespace {
+
+bool named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// The window systems to ask, in order: those the environment names a display of. Without one
+// (a text console, a remote shell) or when that display cannot be reached, the terminal host
+// takes over rather than an invisible stand-in that SDL would fall back to. A video driver the
+// user chose in SDL_VIDEODRIVER is taken as it is (empty list).
+std::optional<std::string> window_systems() {
+  if (named("SDL_VIDEODRIVER")) return std::string();
+  std::string list;
+  if (named("DISPLAY")) list = "x11";
+  if (named("WAYLAND_DISPLAY")) list += list.empty() ? "wayland" : ",wayland";
+  if (list.empty()) return std::nullopt;
+  return list;
+}
+
+}  // namespace
+
+std::optional<int> run_with_window() {
+  const std::optional<std::string> systems = window_systems();
+  if (!systems) return std::nullopt;
+  if (!systems->empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, systems->c_str());
+  // A program that waits for a key may wait long: let the screen saver come.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A 320x200 picture presented only when it changes needs no graphics card: the software
+  // renderer on a plain window surface starts in a fraction of the time and memory. The
+  // environment's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "toerma: cannot open a window: %s\n", SDL_GetError());
+    return std::nullopt;
+  }
+  std::optional<int> exit_code;
+  {
+    WindowDisplay display;
+    std::string error;
+    if (display.open(&error)) {
+      WindowKeyboard keyboard(display);
+      WindowSound sound;
+      HeadlessSystem::Settings settings;
+      settings.pass_stdout = true;  // the program's standard output is the process's
+      HeadlessSystem system(std::move(settings));
+      Host host{display, keyboard, system, sound};
+      Machine machine(host);
+      // The window's keyboard never runs out of keys, so the run always ends with a code.
+      exit_code = run_title_system(machine).value_or(0);
+    } else {
+      std::fprintf(stderr, "toerma: cannot open a window: %s\n", error.c_str());
+    }
+  }
+  SDL_Quit();
+  return exit_code;
+}
+
+}  // namespace toerma

@@ -1,0 +1,77 @@
+// The window's event loop, as far as the program waits on keys.
+#include "platform/window/window_keyboard.h"
+
+#include <cstdio>
+
+namespace toerma {
+
+void WindowKeyboard::apply(const KeyAction& action) {
+  for (std::uint8_t code : action.codes) {
+    if (buffer_.size() < buffer_capacity) buffer_.push_back(code);
+  }
+  if (action.break_request) ++breaks_;
+  switch (action.command) {
+    case WindowCommand::none:
+      break;
+    case WindowCommand::toggle_full_screen:
+      display_.toggle_full_screen();
+      break;
+    case WindowCommand::save_screenshot:
+      display_.save_screenshot();
+      break;
+  }
+}
+
+void WindowKeyboard::handle(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) mapper_.other_event();
+  switch (event.type) {
+    case SDL_QUIT:
+      close_requested_ = true;
+      break;
+    case SDL_KEYDOWN:
+      apply(mapper_.key_down(event.key.keysym));
+      break;
+    case SDL_TEXTINPUT:
+      apply(mapper_.text_input(event.text.text));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+      display_.handle_event(event);
+      break;
+    default:
+      display_.handle_event(event);
+      break;
+  }
+}
+
+std::optional<std::uint8_t> WindowKeyboard::take_key() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  if (buffer_.empty()) return std::nullopt;
+  const std::uint8_t code = buffer_.front();
+  buffer_.pop_front();
+  return code;
+}
+
+KeyWait WindowKeyboard::wait_for_key() {
+  // Keys can only be typed into a window on the screen.
+  if (!display_.shown()) display_.show_window();
+  for (;;) {
+    if (!buffer_.empty()) return KeyWait::key_ready;
+    if (close_requested_) return KeyWait::close_requested;
+    SDL_Event event;
+    if (!SDL_WaitEvent(&event)) {
+      std::fprintf(stderr, "toerma: the window's events cannot be read: %s\n", SDL_GetError());
+      return KeyWait::close_requested;
+    }
+    handle(event);
+  }
+}
+
+bool WindowKeyboard::take_break() {
+  if (breaks_ == 0) return false;
+  --breaks_;
+  return true;
+}
+
+}  // namespace toerma

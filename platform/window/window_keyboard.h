@@ -1,0 +1,40 @@
+// The keyboard of the window host: the window's key events, mapped to PC character codes, fill
+// a type-ahead buffer. Taking a key first gathers the events that came meanwhile, so keys typed
+// while the picture is drawn are kept in order; waiting sleeps on the window system's events.
+// The window's own keys (full screen, screenshot) and its closing are handled here too.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+
+#include "platform/keyboard.h"
+#include "platform/window/key_mapping.h"
+#include "platform/window/window_display.h"
+
+namespace toerma {
+
+class WindowKeyboard : public Keyboard {
+ public:
+  explicit WindowKeyboard(WindowDisplay& display) : display_(display) {}
+
+  std::optional<std::uint8_t> take_key() override;
+  KeyWait wait_for_key() override;
+  bool take_break() override;
+
+  void handle(const SDL_Event& event);
+
+ private:
+  void apply(const KeyAction& action);
+
+  // Keys past this many are dropped until the program takes some, as a full buffer does.
+  static constexpr std::size_t buffer_capacity = 256;
+
+  WindowDisplay& display_;
+  KeyMapper mapper_;
+  std::deque<std::uint8_t> buffer_;
+  int breaks_ = 0;
+  bool close_requested_ = false;
+};
+
+}  // namespace toerma
