@@ -10,9 +10,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Prints the colour numbers of one row of pixels of a frame PNG: "ROW y: c0c1c2...".
-row_of() {
-  python3 - "$1" "$2" <<'PY'
+# Prints the colour numbers of a frame PNG, one line of 320 digits for each of its 200 rows.
+frame_rows() {
+  python3 - "$1" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
 assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
@@ -40,9 +40,10 @@ for y in range(h):
             p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
     rows.append(line); prev = line
-y = int(sys.argv[2]); per = 8 // depth
-print(''.join(str((rows[y][x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1))
-              for x in range(w)))
+per = 8 // depth
+for row in rows:
+    print(''.join(str((row[x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1))
+                  for x in range(w)))
 PY
 }
 
@@ -54,22 +55,25 @@ PY
 python3 -c 'import json,sys; s=json.load(open("q.json")); assert s["exit_code"]==0 and not s["waiting_for_key"] and s["mode"] is None, s' ||
   fail "state after q"
 
-# 2. e with no program file: the report at the text cursor's row, colour 3, and on stderr.
+# 2. e with no program file: the report on stderr, and on the graphics frame at the text
+# cursor's row. The carriage return before it moves on from row 24, which scrolls rows 1 to 24
+# up by one and blanks row 24; the report is written there in colour 3 on 0.
 mkdir empty
 "$capture" --keys e --dir empty --png e.png --state e.json >out.txt 2>err.txt || fail "--keys e exited $?"
 grep -qxF "Error 53  at pgm-ctr: 1762 " err.txt || fail "report not on stderr: $(cat err.txt)"
-python3 -c 'import json; s=json.load(open("e.json")); assert s["error"]=={"number":53,"pc":1762}, s' ||
-  fail "error in the state"
-row=$(python3 -c 'import json; print(json.load(open("e.json"))["text_cursor"][0])')
-# The 26 characters of the report fill cells 1 to 26 of that row: colour 3 on 0, over the picture.
-for ((y = (row - 1) * 8; y < row * 8; ++y)); do
-  got=$(row_of e.png "$y")
-  before=$(row_of title.png "$y")
-  cells=${got:0:208}
-  [[ $cells =~ ^[03]+$ ]] || fail "row $y of the report holds other colours: $cells"
-  [ "${got:208}" = "${before:208}" ] || fail "row $y changed right of the report"
+python3 -c 'import json; s=json.load(open("e.json")); assert s["error"]=={"number":53,"pc":1762} and s["text_cursor"]==[24,28], s' ||
+  fail "error and text cursor in the state"
+mapfile -t title < <(frame_rows title.png)
+mapfile -t report < <(frame_rows e.png)
+for ((y = 0; y < 184; ++y)); do
+  [ "${report[y]}" = "${title[y + 8]}" ] || fail "row $y is not row $((y + 8)) of the picture scrolled up"
 done
-[[ $(row_of e.png $(((row - 1) * 8 + 3))) == *3* ]] || fail "no colour 3 in the report's row"
+report_pixels=""
+for ((y = 184; y < 192; ++y)); do report_pixels+=${report[y]}; done
+[[ $report_pixels =~ ^[03]+$ && $report_pixels == *3* ]] || fail "the report's row is not colour 3 on 0"
+for ((y = 192; y < 200; ++y)); do
+  [ "${report[y]}" = "${title[y]}" ] || fail "row $y of row 25 changed"
+done
 
 # 3. Keys that run out: still waiting, exit status 0.
 "$capture" --keys 'x\x00ä' --state wait.json --png wait.png || fail "waiting run exited $?"
