@@ -20,6 +20,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
 #include "services/machine.h"
+#include "services/program_open.h"
 #include "title/title_program.h"
 
 namespace {
@@ -30,8 +31,7 @@ constexpr int bad_usage = 2;
 constexpr int output_failed = 1;
 
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
-// (nothing). The title program by default; a program file read from the command line would be
-// one more choice here.
+// (nothing): the title program, or the program of --program in its place.
 using SystemRun = std::function<std::optional<int>(Machine&)>;
 
 struct Options {
@@ -40,6 +40,7 @@ struct Options {
   std::string state;
   std::string dir = ".";
   std::string dos_version;
+  std::string program;
   std::uint32_t memory = HeadlessSystem::Settings{}.memory;
   bool no_coprocessor = false;
   bool monochrome = false;
@@ -152,6 +153,9 @@ int main(int argc, char** argv) {
           "N[.MM]"));
   app.add_option("--memory", o.memory, "bytes of memory the program obtains at start")
       ->check(CLI::Range(std::uint32_t{0}, std::uint32_t{0xFFFFFFFF}));
+  app.add_option("--program", o.program,
+                 "run this program in place of the title program, as a launch would: a program "
+                 "file, or for a name ending in .stm its text form read directly");
   app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
   app.add_flag("--monochrome", o.monochrome, "the display is monochrome (refuses graphics)");
   try {
@@ -162,8 +166,19 @@ int main(int argc, char** argv) {
     app.exit(e);
     return bad_usage;
   }
+  SystemRun run = run_title_system;
+  if (!o.program.empty()) {
+    std::shared_ptr<Program> first;
+    try {
+      first = open_program_for_run(o.program);
+    } catch (const ProgramOpenError& e) {
+      std::cerr << "toerma-capture: " << e.what() << "\n";
+      return bad_usage;
+    }
+    run = [first](Machine& m) { return run_system(m, first); };
+  }
   try {
-    return capture(o, run_title_system);
+    return capture(o, run);
   } catch (const std::exception& e) {
     std::cerr << "toerma-capture: " << e.what() << "\n";
     return output_failed;

@@ -84,7 +84,29 @@ python3 -c 'import json; s=json.load(open("wait.json")); assert s["waiting_for_k
 out=$("$capture" --dos-version 1 --keys q) || fail "start-up check run exited $?"
 [ "$out" = "Requires DOS #2.XX/3.XX" ] || fail "stdout: $out"
 
-# 5. Bad options and keys: a message and a non-zero status.
+# 5. A program in place of the title program: a text form read directly, and a program file.
+cat >demo.stm <<'STM'
+set_screen_mode 1
+draw_line 4E 10 10 20 20 2
+read_keys k 1
+jump_if_equal k "z" pressed
+print_text "other"
+end_program
+pressed:
+print_text "Taste z"
+STM
+"$capture" --program demo.stm --keys 'z' --state program.json --png program.png ||
+  fail "--program demo.stm exited $?"
+python3 -c 'import json; s=json.load(open("program.json")); assert s["exit_code"] == 0 and s["text_cursor"] == [1, 8], s' ||
+  fail "state after --program demo.stm"
+"$build/toerma-pack" demo.stm -o DEMO.KXF || fail "packing demo.stm"
+"$capture" --program DEMO.KXF --keys 'z' --state packed.json || fail "--program DEMO.KXF exited $?"
+cmp -s <(grep -v stdout program.json) <(grep -v stdout packed.json) || fail "packed and text runs differ"
+printf 'no_such_verb\n' >broken.stm
+if "$capture" --program broken.stm 2>err.txt; then fail "accepted a broken program"; fi
+grep -q "line 1" err.txt || fail "no line named for a broken program: $(cat err.txt)"
+
+# 6. Bad options and keys: a message and a non-zero status.
 for args in "--bogus" "--keys \\q" "--keys €" "--memory -1" "--dos-version x" "--dir $work/none"; do
   # shellcheck disable=SC2086
   if "$capture" $args >out.txt 2>err.txt; then fail "accepted: $args"; fi
