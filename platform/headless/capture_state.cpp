@@ -4,30 +4,11 @@
 
 #include <cstdio>
 
-#include "platform/headless/cp437_unicode.h"
+#include "services/code_page_437.h"
+#include "services/utf8.h"
 
 namespace toerma {
 namespace {
-
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 template <typename T>
 std::string number_or_null(const std::optional<T>& value) {
@@ -54,7 +35,7 @@ std::string json_string_from_cp437(const std::string& codes) {
     } else if (code < 0x80) {
       out += ch;
     } else {
-      out += utf8(cp437_unicode[code]);
+      append_utf8(out, code_page_437_character(code));
     }
   }
   return out + "\"";

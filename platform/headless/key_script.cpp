@@ -1,12 +1,13 @@
-// Reading a key script: a strict UTF-8 decoder (no overlong forms, no surrogates, nothing past
-// U+10FFFF) and the two escapes.
+// Reading a key script: strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF)
+// and the two escapes.
 #include "platform/headless/key_script.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/headless/cp437_unicode.h"
+#include "services/code_page_437.h"
+#include "services/utf8.h"
 
 namespace toerma {
 namespace {
@@ -16,35 +17,6 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Decodes one character at text[at], moving at past it; nothing for a malformed sequence.
-std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<std::uint8_t>(text[at]);
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, c = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, c = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, c = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - at < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  at += length;
-  return c;
 }
 
 bool fail(std::string* error, std::size_t at, const std::string& why) {
@@ -82,7 +54,7 @@ std::optional<std::string> parse_key_script(std::string_view text, std::string* 
       fail(error, start, "not valid UTF-8");
       return std::nullopt;
     }
-    const auto code = cp437_code(*c);
+    const auto code = code_page_437_code_or_look_alike(*c);
     if (!code) {
       char name[16];
       std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*c));
