@@ -47,8 +47,8 @@ struct ScreenState {
   ScreenPoint graphics_cursor{160, 100};
   ColourNumber default_colour = 3;
   ColourNumber text_colour = 3;
-  float aspect_factor = 0.8333333F;        // 3F555555: width of a pixel in units of its height
-  float inverse_aspect_factor = 1.2F;      // 3F99999A
+  float aspect_factor = 0.8333333F;    // 3F555555: width of a pixel in units of its height
+  float inverse_aspect_factor = 1.2F;  // 3F99999A
   TextCursor text_cursor{};
   std::uint8_t active_page = 0;
   std::uint8_t visual_page = 0;

@@ -38,8 +38,8 @@ struct Machine {
   DrawVariables draw_variables;  // program variables that draw-command strings reach
   TextStore texts;
   ErrorState errors;
-  std::set<int> open_files;     // handles of the files the program has open
-  std::uint16_t program_flags = 0;           // flags word of the running program's header
+  std::set<int> open_files;                   // handles of the files the program has open
+  std::uint16_t program_flags = 0;            // flags word of the running program's header
   std::uint32_t program_constant_bytes = 24;  // text store room of the running program's constants
   // Statements that programs of statements may still run, for fuzzing and tests: a program may
   // loop forever with jump, so a run given a budget ends with StatementBudgetSpent when it is

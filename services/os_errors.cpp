@@ -8,6 +8,7 @@
 namespace toerma {
 namespace {
 
+// clang-format off
 // Index: the operating system's error code 0 to 18; every code above 18 is 51.
 constexpr std::array<RuntimeError, 19> os_errors = {
     51,  // 0
@@ -43,6 +44,7 @@ constexpr std::array<RuntimeError, 16> critical_errors = {
     57,  // 12 general failure
     51, 51, 51,  // 13 to 15
 };
+// clang-format on
 
 }  // namespace
 

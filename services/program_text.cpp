@@ -6,40 +6,10 @@
 #include <optional>
 
 #include "services/code_page_437.h"
+#include "services/utf8.h"
 
 namespace toerma {
 namespace {
-
-// Decodes one UTF-8 sequence at text[i]; nothing for a malformed one (overlong forms,
-// surrogates and values above U+10FFFF included).
-std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-  const std::uint8_t lead = byte(i);
-  int extra = 0;
-  char32_t c = 0;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, c = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, c = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, c = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;  // cut short
-  for (int k = 1; k <= extra; ++k) {
-    const std::uint8_t b = byte(i + static_cast<std::size_t>(k));
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
 
 std::string describe(char32_t c) {
   char name[16];

@@ -16,7 +16,7 @@ inline constexpr RuntimeError overflow = 6;           // a value too large for i
 inline constexpr RuntimeError out_of_memory = 7;      // no memory for the file services
 inline constexpr RuntimeError division_by_zero = 11;  // real or integer, 0/0 included
 inline constexpr RuntimeError out_of_text_space = 14;
-inline constexpr RuntimeError fill_overflow = 201;    // the fill ran out of room for its seeds
+inline constexpr RuntimeError fill_overflow = 201;  // the fill ran out of room for its seeds
 inline constexpr RuntimeError needs_coprocessor = 204;
 inline constexpr RuntimeError wrong_version = 205;
 inline constexpr RuntimeError not_a_program = 206;
@@ -47,6 +47,8 @@ struct StillWaiting {};
 // that set one, fuzzing and tests): the run stops where it stands.
 struct StatementBudgetSpent {};
 
-[[noreturn]] inline void raise_error(RuntimeError number) { throw RuntimeFailure{number}; }
+[[noreturn]] inline void raise_error(RuntimeError number) {
+  throw RuntimeFailure{number};
+}
 
 }  // namespace toerma

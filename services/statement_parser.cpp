@@ -9,6 +9,7 @@
 
 #include "services/code_page_437.h"
 #include "services/program_text.h"
+#include "services/utf8.h"
 
 namespace toerma {
 namespace {
@@ -43,19 +44,6 @@ int digit_value(char c, int base) {
   if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
   if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
   return d < base ? d : -1;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // A piece of code as a message shows it: in UTF-8, control codes as \xNN, long pieces cut.

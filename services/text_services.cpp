@@ -29,7 +29,8 @@ constexpr std::array<CasePair, 7> accented_upper_case = {{
 constexpr std::array<std::uint8_t, 256> make_upper_case_table() {
   std::array<std::uint8_t, 256> t{};
   for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
-  for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 32);
+  for (int c = 'a'; c <= 'z'; ++c)
+    t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 32);
   for (const auto& p : accented_upper_case) t[p.lower] = p.upper;
   return t;
 }
@@ -66,7 +67,9 @@ std::uint8_t wait_for_one_key(Machine& m) {
 
 }  // namespace
 
-std::uint8_t upper_case_code(std::uint8_t code) { return upper_case_table[code]; }
+std::uint8_t upper_case_code(std::uint8_t code) {
+  return upper_case_table[code];
+}
 
 TextValue read_keys(Machine& m, std::int16_t count) {
   if (count < 0) raise_error(error::illegal_call);

@@ -13,11 +13,16 @@ using testing::TempDir;
 
 TEST(ProgramFileName, AddsTheDefaultExtensionUnlessTheLastFourCharactersHoldAPoint) {
   const std::pair<std::string, std::string> cases[] = {
-      {"TOERMA", "TOERMA.KXF"},       {"TOERMA.", "TOERMA."},
-      {"TOERMA.CGA", "TOERMA.CGA"},   {"A.LONGNAME", "A.LONGNAME.KXF"},
-      {"D.\\AB", "D.\\AB.KXF"},       {"", ".KXF"},
-      {"A.B", "A.B"},                 {"x.abc", "x.abc"},
-      {"x.abcd", "x.abcd.KXF"},       {"toerma.cga", "toerma.cga"},
+      {"TOERMA", "TOERMA.KXF"},
+      {"TOERMA.", "TOERMA."},
+      {"TOERMA.CGA", "TOERMA.CGA"},
+      {"A.LONGNAME", "A.LONGNAME.KXF"},
+      {"D.\\AB", "D.\\AB.KXF"},
+      {"", ".KXF"},
+      {"A.B", "A.B"},
+      {"x.abc", "x.abc"},
+      {"x.abcd", "x.abcd.KXF"},
+      {"toerma.cga", "toerma.cga"},
   };
   for (const auto& [name, opened] : cases) EXPECT_EQ(program_file_name(name), opened) << name;
   EXPECT_EQ(program_file_name(std::string(300, 'A')), std::string(255, 'A') + ".KXF");
@@ -25,11 +30,12 @@ TEST(ProgramFileName, AddsTheDefaultExtensionUnlessTheLastFourCharactersHoldAPoi
 }
 
 struct Launch {
-  explicit Launch(const TempDir& dir) : t([&] {
-      HeadlessSystem::Settings s;
-      s.directory = dir.str();
-      return s;
-    }()) {}
+  explicit Launch(const TempDir& dir)
+      : t([&] {
+          HeadlessSystem::Settings s;
+          s.directory = dir.str();
+          return s;
+        }()) {}
   testing::TestMachine t;
 
   // The run-time error that run_program raises for this name.
@@ -55,10 +61,18 @@ TEST(RunProgram, HeaderChecksGiveTheirErrorsInOrderAndCloseTheFile) {
       {"100 bytes", Bytes(100, 'q'), 206},
       {"127 bytes with the magic", with([](Bytes& h) { h.pop_back(); }), 206},
       {"kind 2", with([](Bytes& h) { testing::put_word(h, 2, 2); }), 206},
-      {"kind 2 and version 257", with([](Bytes& h) { testing::put_word(h, 2, 2); testing::put_word(h, 4, 257); }), 206},
+      {"kind 2 and version 257", with([](Bytes& h) {
+         testing::put_word(h, 2, 2);
+         testing::put_word(h, 4, 257);
+       }),
+       206},
       {"version 257", with([](Bytes& h) { testing::put_word(h, 4, 257); }), 205},
       {"version letter 69", with([](Bytes& h) { h[6] = 69; }), 205},
-      {"wrong version and co-processor", with([](Bytes& h) { h[6] = 0; h[13] = 0x80; }), 205},
+      {"wrong version and co-processor", with([](Bytes& h) {
+         h[6] = 0;
+         h[13] = 0x80;
+       }),
+       205},
       {"needs a co-processor", with([](Bytes& h) { h[13] = 0x80; }), 204},
       {"magic in the wrong case", with([](Bytes& h) { h[0] = 'Q'; }), 206},
   };

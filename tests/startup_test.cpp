@@ -14,11 +14,11 @@ TEST(Environment, MatchesExactNamesAndLooksAtTheFirstCharacterOnly) {
     std::optional<bool> choice;
   };
   const Case cases[] = {
-      {{"87=Y"}, true},       {{"87=yes"}, true},     {{"87=T"}, true},
-      {{"87=t"}, true},       {{"87=N"}, false},      {{"87=false"}, false},
-      {{"87 Y"}, true},       {{"87=Q"}, std::nullopt}, {{"87="}, std::nullopt},
+      {{"87=Y"}, true},          {{"87=yes"}, true},        {{"87=T"}, true},
+      {{"87=t"}, true},          {{"87=N"}, false},         {{"87=false"}, false},
+      {{"87 Y"}, true},          {{"87=Q"}, std::nullopt},  {{"87="}, std::nullopt},
       {{"87= Y"}, std::nullopt}, {{"870=Y"}, std::nullopt}, {{"X87=Y"}, std::nullopt},
-      {{"87"}, std::nullopt}, {{}, std::nullopt},     {{"PATH=/bin", "87=N", "87=Y"}, false},
+      {{"87"}, std::nullopt},    {{}, std::nullopt},        {{"PATH=/bin", "87=N", "87=Y"}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(environment_choice(c.env, "87"), c.choice)

@@ -1,7 +1,8 @@
 // Text values, the text store and the four text services of the key menu.
+#include "services/text_services.h"
+
 #include <gtest/gtest.h>
 
-#include "services/text_services.h"
 #include "support/machine_fixture.h"
 
 namespace toerma {
@@ -44,8 +45,9 @@ TEST(CompareText, OrdersByUnsignedCodesThenByLength) {
     std::string left, right;
     int result;
   } cases[] = {
-      {"C", "C", 0}, {"C", "c", -1}, {"", "X", -1}, {"AB", "A", 1},
-      {"\x84", "z", 1}, {std::string("\0", 1), "", 1}, {"", "", 0},
+      {"C", "C", 0},  {"C", "c", -1},   {"", "X", -1},
+      {"AB", "A", 1}, {"\x84", "z", 1}, {std::string("\0", 1), "", 1},
+      {"", "", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compare_text(TextValue(c.left), TextValue(c.right)), c.result)

@@ -10,9 +10,15 @@ std::optional<bool> environment_choice(const std::vector<std::string>& environme
     if (separator != '=' && separator != ' ') continue;
     if (entry.size() == name.size() + 1) return std::nullopt;  // empty value
     switch (entry[name.size() + 1]) {
-      case 'Y': case 'y': case 'T': case 't':
+      case 'Y':
+      case 'y':
+      case 'T':
+      case 't':
         return true;
-      case 'N': case 'n': case 'F': case 'f':
+      case 'N':
+      case 'n':
+      case 'F':
+      case 'f':
         return false;
       default:
         return std::nullopt;

@@ -1,7 +1,7 @@
 // The key decoder: a small state machine over the bytes of the terminal's input.
 #include "platform/terminal/key_decoder.h"
 
-#include "platform/headless/cp437_unicode.h"
+#include "services/code_page_437.h"
 
 namespace toerma {
 namespace {
@@ -142,7 +142,8 @@ void KeyDecoder::start_utf8(std::uint8_t b, std::vector<std::uint8_t>& codes) {
 }
 
 void KeyDecoder::character(char32_t c, std::vector<std::uint8_t>& codes) {
-  codes.push_back(after_escape_ ? no_character : cp437_code(c).value_or(no_character));
+  codes.push_back(after_escape_ ? no_character
+                                : code_page_437_code_or_look_alike(c).value_or(no_character));
   state_ = State::ground;
   after_escape_ = false;
 }

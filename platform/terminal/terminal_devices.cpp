@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/headless/cp437_unicode.h"
+#include "services/code_page_437.h"
 
 namespace toerma {
 namespace {
@@ -72,7 +72,7 @@ void TerminalDisplay::write_text_screen(std::span<const std::uint8_t> text) {
         out += '\r';
         break;
       default:
-        out += utf8_from_cp437({&code, 1});
+        out += utf8_from_code_page_437({&code, 1});
     }
   }
   session_.write(out);

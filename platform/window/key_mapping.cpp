@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/headless/cp437_unicode.h"
+#include "services/code_page_437.h"
 
 namespace toerma {
 namespace {
@@ -171,7 +171,7 @@ KeyAction KeyMapper::text_input(std::string_view utf8) {
     return {};
   }
   KeyAction a;
-  a.codes = cp437_from_utf8(utf8);
+  a.codes = code_page_437_from_utf8(utf8);
   return a;
 }
 

@@ -20,7 +20,8 @@ TempDir::~TempDir() {
 
 void TempDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   std::ofstream out(path_ / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void put_word(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value) {

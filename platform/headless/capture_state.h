@@ -1,0 +1,25 @@
+// What a scripted run leaves behind, as one JSON object: the screen's mode, palette, cursors and
+// colours, the pen of draw-command strings, the error reported or pending, whether the program
+// still waits for a key, its exit code and what it wrote to standard output.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+#include "services/machine.h"
+
+namespace toerma {
+
+// exit_code is nothing while the program still waits for a key.
+std::string capture_state_json(const Machine& m, const HeadlessHost& host,
+                               std::optional<int> exit_code);
+
+// The number of a run-time error report's text ("Error 53  at pgm-ctr: 1762 " gives 53).
+std::optional<int> reported_error_number(const std::string& report);
+
+// A JSON string of code-page-437 text: codes 128 to 255 as the characters they show, control
+// codes escaped.
+std::string json_string_from_cp437(const std::string& codes);
+
+}  // namespace toerma
