@@ -1,10 +1,11 @@
 // The title picture drawn from a cleared screen, against a baseline in the same run that writes
-// the 64,000-pixel frame with memset, so that the ratio of the two can be read. Each round of
-// the picture clears the screen first, which costs about one memset of its own.
+// the 64,000-pixel frame with memset: x_memset is the ratio of the two. Each round of the
+// picture clears the screen first, which costs about one memset of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "bench/frame_memset.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_host.h"
 #include "services/machine.h"
@@ -26,24 +27,17 @@ struct Screen {
 
 void title_picture(benchmark::State& state) {
   Screen s;
+  const auto start = bench::Clock::now();
   for (auto _ : state) {
     clear_screen(s.m);
     draw_title_picture(s.m);
     benchmark::DoNotOptimize(s.m.screen.frame.data());
     benchmark::ClobberMemory();
   }
+  bench::report_x_memset(state, start);
 }
 BENCHMARK(title_picture);
 
-void memset_frame(benchmark::State& state) {
-  Screen s;
-  int colour = 0;
-  for (auto _ : state) {
-    std::memset(s.m.screen.frame.data(), colour++ & 3, s.m.screen.frame.size());
-    benchmark::DoNotOptimize(s.m.screen.frame.data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(memset_frame);
+BENCHMARK(bench::frame_memset);
 
 }  // namespace
