@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/setup.sh -DTOERMA_WERROR=ON
+
+echo "== source formatting"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== tests under the sanitizers"
