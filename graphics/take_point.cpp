@@ -20,7 +20,7 @@ std::int16_t add_wrapping(std::int16_t a, std::int16_t b) {
 std::int16_t round_coordinate(Machine& m, long double value) {
   // -32768.5 rounds to the even -32768 and fits; 32767.5 rounds to 32768 and does not.
   if (value >= -32768.5L && value < 32767.5L) {
-    return static_cast<std::int16_t>(round_half_even(value));
+    return static_cast<std::int16_t>(round_half_even_small(value));
   }
   // The value has no 16-bit form: the overflow stays pending and the nearest bound stands in
   // for it (the lowest for a value that is no number, so that a radius draws no curve).
