@@ -51,6 +51,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   const int y_min = s.clip.y_min, y_max = s.clip.y_max;
   if (!in_clip(s, seed) || read_pixel(s, seed) == border) return false;
 
+  const SearchColour border_colour(border), paint_colour(paint);
   SeedStack stack(seed_capacity);
   bool ran_out = !stack.push(seed.x, seed.y);
 
@@ -72,13 +73,13 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   auto scan = [&](int y, int left, int right) {
     int x = left;
     while (true) {
-      x = find_neither(s, y, x, right, border, paint);
+      x = find_neither(s, y, x, right, border_colour, paint_colour);
       if (x > right) return;
       if (!stack.push(x, y)) {
         ran_out = true;
         return;
       }
-      x = find_colour(s, y, x + 1, right, border);
+      x = find_colour(s, y, x + 1, right, border_colour);
       newest = {true, x - 1, x <= right};
       if (x >= right) return;
       ++x;
@@ -103,14 +104,14 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
     if (newest.known && newest.border_after) {
       right = newest.free_to;
     } else {
-      right = find_colour(s, y, newest.known ? newest.free_to + 1 : x, x_max, border) - 1;
+      right = find_colour(s, y, newest.known ? newest.free_to + 1 : x, x_max, border_colour) - 1;
     }
     newest.known = false;
     if (right >= x) paint_run(s, y, x, right, paint);
     // Left from the pixel before the seed: down to the pixel after a border pixel, or to x min.
     int left = x_min;
     if (x > x_min) {
-      left = find_colour_backwards(s, y, x - 1, x_min, border) + 1;
+      left = find_colour_backwards(s, y, x - 1, x_min, border_colour) + 1;
       if (left <= x - 1) paint_run(s, y, left, x - 1, paint);
     }
     // The seed pixel itself had the border colour by now: the span is empty.

@@ -148,51 +148,84 @@ inline std::uint8_t* row_of(ScreenState& s, int y, int lo, int hi) {
 }
 }  // namespace pixel_runs_detail
 
-// First x from `from` to `to` in row y whose pixel has colour c, or to + 1 when none has.
-TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to, ColourNumber c) {
-  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+// A colour with its 16 copies for the searches. A fill makes its two once: made anew for each
+// search, the copies would delay the first comparison of every one.
+struct SearchColour {
+  explicit SearchColour(ColourNumber colour)
+      : c(colour)
 #if defined(__SSE2__)
-  const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
+        ,
+        v(_mm_set1_epi8(static_cast<char>(colour)))
+#endif
+  {
+  }
+  ColourNumber c;
+#if defined(__SSE2__)
+  __m128i v;
+#endif
+};
+
+// First x from `from` to `to` in row y whose pixel has colour c, or to + 1 when none has.
+TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to,
+                                  const SearchColour& colour) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+  const ColourNumber c = colour.c;
+#if defined(__SSE2__)
+  const __m128i cv = colour.v;
   auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
 #else
   auto select = nullptr;
 #endif
   return pixel_runs_detail::first_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
 }
+TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+  return find_colour(s, y, from, to, SearchColour(c));
+}
 
 // Last x from `from` down to `to` in row y whose pixel has colour c, or to - 1 when none has.
 TOERMA_RUN_INLINE int find_colour_backwards(const ScreenState& s, int y, int from, int to,
-                                            ColourNumber c) {
+                                            const SearchColour& colour) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, to, from);
+  const ColourNumber c = colour.c;
 #if defined(__SSE2__)
-  const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
+  const __m128i cv = colour.v;
   auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
 #else
   auto select = nullptr;
 #endif
   return pixel_runs_detail::last_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
 }
+TOERMA_RUN_INLINE int find_colour_backwards(const ScreenState& s, int y, int from, int to,
+                                            ColourNumber c) {
+  return find_colour_backwards(s, y, from, to, SearchColour(c));
+}
 
 // First x from `from` to `to` in row y whose pixel has a colour other than c, or to + 1.
-TOERMA_RUN_INLINE int find_other(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+TOERMA_RUN_INLINE int find_other(const ScreenState& s, int y, int from, int to,
+                                 const SearchColour& colour) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+  const ColourNumber c = colour.c;
 #if defined(__SSE2__)
-  const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
+  const __m128i cv = colour.v;
   auto select = [cv](__m128i v) { return _mm_xor_si128(_mm_cmpeq_epi8(v, cv), _mm_set1_epi8(-1)); };
 #else
   auto select = nullptr;
 #endif
   return pixel_runs_detail::first_of(row, from, to, select, [c](std::uint8_t p) { return p != c; });
 }
+TOERMA_RUN_INLINE int find_other(const ScreenState& s, int y, int from, int to, ColourNumber c) {
+  return find_other(s, y, from, to, SearchColour(c));
+}
 
 // First x from `from` to `to` in row y whose pixel has neither colour a nor colour b, or to + 1.
-TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to, ColourNumber a,
-                                   ColourNumber b) {
-  if (a == b) return find_other(s, y, from, to, a);
+TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to,
+                                   const SearchColour& colour_a, const SearchColour& colour_b) {
+  if (colour_a.c == colour_b.c) return find_other(s, y, from, to, colour_a);
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+  const ColourNumber a = colour_a.c, b = colour_b.c;
 #if defined(__SSE2__)
-  const __m128i av = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i bv = _mm_set1_epi8(static_cast<char>(b));
+  const __m128i av = colour_a.v;
+  const __m128i bv = colour_b.v;
   auto select = [av, bv](__m128i v) {
     const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(v, av), _mm_cmpeq_epi8(v, bv));
     return _mm_xor_si128(either, _mm_set1_epi8(-1));
@@ -202,6 +235,10 @@ TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to
 #endif
   return pixel_runs_detail::first_of(row, from, to, select,
                                      [a, b](std::uint8_t p) { return p != a && p != b; });
+}
+TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to, ColourNumber a,
+                                   ColourNumber b) {
+  return find_neither(s, y, from, to, SearchColour(a), SearchColour(b));
 }
 
 // Sets the pixels from `from` to `to` (from <= to) of row y to colour c (0 to 3). A short run
