@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "graphics/figures.h"
+#include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
 #include "services/machine.h"
 
@@ -36,6 +37,10 @@ void draw_filled_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumbe
   const std::int16_t top = std::max(std::min(p1.y, p2.y), s.clip.y_min);
   const std::int16_t bottom = std::min(std::max(p1.y, p2.y), s.clip.y_max);
   if (left > right || top > bottom) return;
+  if (style == solid_line) {  // every row one run, inside the rectangle by now
+    for (int y = top; y <= bottom; ++y) paint_run(s, y, left, right, colour);
+    return;
+  }
   for (int y = top; y <= bottom; ++y) {
     const auto row = static_cast<std::int16_t>(y);
     draw_segment(s, {left, row}, {right, row}, colour, style);
