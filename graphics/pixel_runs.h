@@ -68,7 +68,9 @@ TOERMA_RUN_INLINE int first_of(const std::uint8_t* row, int from, int to, Select
     return m ? base + std::countr_zero(m) : end;
   }
   if (is_match(row[from])) return from;  // often the first pixel ends the search at once
-  int x = from;
+  // Often the first group does, past a border a few pixels wide.
+  if (const unsigned m = mask_16(row + from, select)) return from + std::countr_zero(m);
+  int x = from + lanes;
   while (x + 4 * lanes <= end && !any_of_64(row + x, select)) x += 4 * lanes;
   for (; x + lanes <= end; x += lanes) {
     if (const unsigned m = mask_16(row + x, select)) return x + std::countr_zero(m);
@@ -100,7 +102,10 @@ TOERMA_RUN_INLINE int last_of(const std::uint8_t* row, int from, int to, Select 
     return m ? base + (31 - std::countl_zero(m)) : to - 1;
   }
   if (is_match(row[from])) return from;
-  int x = from;  // the highest pixel not yet looked at
+  if (const unsigned m = mask_16(row + from - lanes + 1, select)) {
+    return from - lanes + 1 + (31 - std::countl_zero(m));
+  }
+  int x = from - lanes;  // the highest pixel not yet looked at
   while (x - 4 * lanes + 1 >= to && !any_of_64(row + x - 4 * lanes + 1, select)) x -= 4 * lanes;
   for (; x - lanes + 1 >= to; x -= lanes) {
     if (const unsigned m = mask_16(row + x - lanes + 1, select)) {
