@@ -15,11 +15,14 @@ std::int16_t add_wrapping(std::int16_t a, std::int16_t b) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b));
 }
 
-}  // namespace
-
-std::int16_t round_coordinate(Machine& m, long double value) {
+// The same steps for a double as for an extended value: a double converts to the extended type
+// exactly, and the bounds and the halves compared with are exact in both, so the result is the
+// same; a double is rounded in the vector registers, without the round trip through memory that
+// the extended type takes.
+template <typename Real>
+std::int16_t round_to_coordinate(Machine& m, Real value) {
   // -32768.5 rounds to the even -32768 and fits; 32767.5 rounds to 32768 and does not.
-  if (value >= -32768.5L && value < 32767.5L) {
+  if (value >= Real(-32768.5) && value < Real(32767.5)) {
     return static_cast<std::int16_t>(round_half_even_small(value));
   }
   // The value has no 16-bit form: the overflow stays pending and the nearest bound stands in
@@ -28,9 +31,15 @@ std::int16_t round_coordinate(Machine& m, long double value) {
   return value > 0 ? std::int16_t{32767} : std::int16_t{-32768};
 }
 
+}  // namespace
+
+std::int16_t round_coordinate(Machine& m, long double value) {
+  return round_to_coordinate(m, value);
+}
+
 ScreenPoint take_point(Machine& m, double x, double y, bool relative) {
-  const std::int16_t py = round_coordinate(m, y);
-  const std::int16_t px = round_coordinate(m, x);
+  const std::int16_t py = round_to_coordinate(m, y);
+  const std::int16_t px = round_to_coordinate(m, x);
   ScreenPoint p{px, py};
   if (relative) {
     const ScreenPoint cursor = m.screen.graphics_cursor;
