@@ -20,7 +20,10 @@
 namespace toerma {
 namespace {
 
-// The pending seeds: a fixed array, so that a fill allocates nothing.
+// The pending seeds: a fixed array, so that a fill allocates nothing. A seed is kept as one
+// 32-bit word, x in the low half, so that its push is one store and its pop one load: a seed is
+// often popped right after its push, and a load that spans two separate 16-bit stores waits
+// for both to reach the cache instead of taking them from the store buffer.
 class SeedStack {
  public:
   explicit SeedStack(int capacity) : capacity_(std::clamp(capacity, 0, max_seed_capacity)) {}
@@ -29,14 +32,17 @@ class SeedStack {
   // False when the stack is full: the seed is dropped.
   bool push(int x, int y) {
     if (size_ == capacity_) return false;
-    seeds_[static_cast<std::size_t>(size_++)] = {static_cast<std::int16_t>(x),
-                                                 static_cast<std::int16_t>(y)};
+    seeds_[static_cast<std::size_t>(size_++)] =
+        static_cast<std::uint16_t>(x) | std::uint32_t{static_cast<std::uint16_t>(y)} << 16;
     return true;
   }
-  ScreenPoint pop() { return seeds_[static_cast<std::size_t>(--size_)]; }
+  ScreenPoint pop() {
+    const std::uint32_t seed = seeds_[static_cast<std::size_t>(--size_)];
+    return {static_cast<std::int16_t>(seed & 0xFFFFu), static_cast<std::int16_t>(seed >> 16)};
+  }
 
  private:
-  std::array<ScreenPoint, max_seed_capacity> seeds_;
+  std::array<std::uint32_t, max_seed_capacity> seeds_;
   int capacity_;
   int size_ = 0;
 };
