@@ -1,6 +1,7 @@
 // The title picture drawn from a cleared screen, against a baseline in the same run that writes
 // the 64,000-pixel frame with memset: x_memset is the ratio of the two. Each round of the
-// picture clears the screen first, which costs about one memset of its own.
+// picture clears the screen first, which costs about one memset of its own; picture_x_memset
+// is the picture alone, the clearing (measured on its own in the same run) taken off.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -34,7 +35,17 @@ void title_picture(benchmark::State& state) {
     benchmark::DoNotOptimize(s.m.screen.frame.data());
     benchmark::ClobberMemory();
   }
-  bench::report_x_memset(state, start);
+  const double ns = bench::report_x_memset(state, start);
+
+  constexpr int clears = 2000;
+  const auto clear_start = bench::Clock::now();
+  for (int i = 0; i < clears; ++i) {
+    clear_screen(s.m);
+    benchmark::DoNotOptimize(s.m.screen.frame.data());
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double, std::nano> clearing = bench::Clock::now() - clear_start;
+  state.counters["picture_x_memset"] = (ns - clearing.count() / clears) / bench::frame_memset_ns();
 }
 BENCHMARK(title_picture);
 

@@ -3,6 +3,10 @@
 // strings and texts are not followed by that check.
 #include "title/title_picture.h"
 
+#include <array>
+#include <functional>
+#include <string>
+
 #include "graphics/draw_string.h"
 #include "graphics/figures.h"
 #include "graphics/fill.h"
@@ -109,6 +113,24 @@ constexpr bool counters_in_order() {
 static_assert(script.front().pc[0] == title_pc::first_picture_operation);
 static_assert(counters_in_order());
 
+// The picture's texts and draw-command strings as text values, made once: the program's
+// constants live for the whole run. An operation from outside the script gets its own value.
+const TextValue& text_of(const TitleOperation& op) {
+  static const std::array<TextValue, script.size()> constants = [] {
+    std::array<TextValue, script.size()> values;
+    for (std::size_t i = 0; i < script.size(); ++i)
+      values[i] = TextValue(std::string(script[i].text));
+    return values;
+  }();
+  const std::less<const TitleOperation*> before;
+  if (!before(&op, script.data()) && before(&op, script.data() + script.size())) {
+    return constants[static_cast<std::size_t>(&op - script.data())];
+  }
+  static TextValue other;
+  other = TextValue(std::string(op.text));
+  return other;
+}
+
 }  // namespace
 
 std::span<const TitleOperation> title_script() {
@@ -123,7 +145,7 @@ void run_title_operation(Machine& m, const TitleOperation& op) {
       fill_area(m, op.mask, op.at[0], op.at[1], op.colour, op.border);
       break;
     case Kind::draw_string:
-      run_draw_string(m, TextValue(std::string(op.text)));
+      run_draw_string(m, text_of(op));
       return;
     case Kind::line:
       draw_line(m, op.mask, op.at[0], op.at[1], op.at[2], op.at[3], op.colour, solid_line);
@@ -135,7 +157,7 @@ void run_title_operation(Machine& m, const TitleOperation& op) {
     case Kind::text:
       locate_text(m, op.at[0], op.at[1]);
       e.program_counter = op.pc[1];
-      print_text(m, TextValue(std::string(op.text)));
+      print_text(m, text_of(op));
       e.program_counter = op.pc[2];
       print_newline(m);
       return;
