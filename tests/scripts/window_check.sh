@@ -61,16 +61,14 @@ retry 10 shows_title_frame || fail "the frame is not letterboxed above and below
 # focus is set, with the pointer on the window as well.
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid"
 
-# The window's own keys reach no program: Ctrl+F5 saves a screenshot (or says why it cannot).
+# The window's own keys reach no program: Ctrl+F5 saves a screenshot, the capture tool's PNG.
 xdotool key ctrl+F5 F11 F11
 said_screenshot() { grep -q 'screenshot' "$work/stderr"; }
 retry 10 said_screenshot || fail "Ctrl+F5 told nothing"
-if grep -q 'saved as toerma-001.png' "$work/stderr"; then
-  [ "$(head -c 4 "$work/toerma-001.png" | od -An -c | tr -d ' ')" = '211PNG' ] ||
-    fail "toerma-001.png is no PNG file"
-else
-  grep -q 'PNG frames are not built yet' "$work/stderr" || fail "the screenshot was not saved"
-fi
+grep -q 'saved as toerma-001.png' "$work/stderr" || fail "the screenshot was not saved"
+"$build/toerma-capture" --keys q --png "$work/capture.png" || fail "toerma-capture failed"
+cmp -s "$work/toerma-001.png" "$work/capture.png" ||
+  fail "the screenshot is not the title frame as the capture tool writes it"
 
 xdotool key x
 sleep 0.5
