@@ -4,17 +4,14 @@
 #include <cstring>
 
 #include "graphics/draw_string.h"
-#include "graphics/screen.h"
+#include "graphics_machine.h"
 #include "invariants.h"
-#include "platform/headless/headless_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace toerma;
   if (size < 8) return 0;
-  HeadlessHost h;
-  Machine m(h.host);
-  m.texts.reset(24, TextStore::max_capacity);
-  set_screen_mode(m, 1);
+  fuzz::GraphicsMachine g;
+  Machine& m = g.m;
   std::int16_t x, y, angle;
   std::memcpy(&x, data, 2);
   std::memcpy(&y, data + 2, 2);

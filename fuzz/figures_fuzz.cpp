@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "graphics/figures.h"
-#include "graphics/screen.h"
+#include "graphics_machine.h"
 #include "invariants.h"
-#include "platform/headless/headless_host.h"
 
 namespace {
 
@@ -41,10 +40,8 @@ class Reader {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace toerma;
-  HeadlessHost h;
-  Machine m(h.host);
-  m.texts.reset(24, TextStore::max_capacity);
-  set_screen_mode(m, 1);
+  fuzz::GraphicsMachine g;
+  Machine& m = g.m;
   Reader in(data, size);
   for (int calls = 0; calls < 64 && in.more(); ++calls) {
     const std::uint8_t kind = in.byte();

@@ -3,16 +3,14 @@
 #include <cstdint>
 
 #include "graphics/text.h"
+#include "graphics_machine.h"
 #include "invariants.h"
-#include "platform/headless/headless_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace toerma;
   if (size < 2) return 0;
-  HeadlessHost h;
-  Machine m(h.host);
-  m.texts.reset(24, TextStore::max_capacity);
-  set_screen_mode(m, 1);
+  fuzz::GraphicsMachine g;
+  Machine& m = g.m;
   try {
     locate_text(m, static_cast<std::int16_t>(1 + data[0] % 25),
                 static_cast<std::int16_t>(1 + data[1] % 40));

@@ -29,7 +29,7 @@ struct TitleScreen : TestMachine {
   }
   // Runs operations first to last (numbered from 1, as in the script).
   void run(std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i <= last; ++i) run_title_operation(m, title_script()[i - 1]);
+    for (std::size_t i = first; i <= last; ++i) run_title_operation(m, i - 1);
   }
   ColourNumber at(int x, int y) const {
     return read_pixel(m.screen, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});

@@ -4,7 +4,6 @@
 #include "title/title_picture.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "graphics/draw_string.h"
@@ -114,21 +113,15 @@ static_assert(script.front().pc[0] == title_pc::first_picture_operation);
 static_assert(counters_in_order());
 
 // The picture's texts and draw-command strings as text values, made once: the program's
-// constants live for the whole run. An operation from outside the script gets its own value.
-const TextValue& text_of(const TitleOperation& op) {
+// constants live for the whole run.
+const TextValue& text_of(std::size_t number) {
   static const std::array<TextValue, script.size()> constants = [] {
     std::array<TextValue, script.size()> values;
     for (std::size_t i = 0; i < script.size(); ++i)
       values[i] = TextValue(std::string(script[i].text));
     return values;
   }();
-  const std::less<const TitleOperation*> before;
-  if (!before(&op, script.data()) && before(&op, script.data() + script.size())) {
-    return constants[static_cast<std::size_t>(&op - script.data())];
-  }
-  static TextValue other;
-  other = TextValue(std::string(op.text));
-  return other;
+  return constants[number];
 }
 
 }  // namespace
@@ -137,7 +130,8 @@ std::span<const TitleOperation> title_script() {
   return script;
 }
 
-void run_title_operation(Machine& m, const TitleOperation& op) {
+void run_title_operation(Machine& m, std::size_t number) {
+  const TitleOperation& op = script[number];
   ErrorState& e = m.errors;
   e.program_counter = op.pc[0];
   switch (op.kind) {
@@ -145,7 +139,7 @@ void run_title_operation(Machine& m, const TitleOperation& op) {
       fill_area(m, op.mask, op.at[0], op.at[1], op.colour, op.border);
       break;
     case Kind::draw_string:
-      run_draw_string(m, text_of(op));
+      run_draw_string(m, text_of(number));
       return;
     case Kind::line:
       draw_line(m, op.mask, op.at[0], op.at[1], op.at[2], op.at[3], op.colour, solid_line);
@@ -157,7 +151,7 @@ void run_title_operation(Machine& m, const TitleOperation& op) {
     case Kind::text:
       locate_text(m, op.at[0], op.at[1]);
       e.program_counter = op.pc[1];
-      print_text(m, text_of(op));
+      print_text(m, text_of(number));
       e.program_counter = op.pc[2];
       print_newline(m);
       return;
@@ -167,7 +161,7 @@ void run_title_operation(Machine& m, const TitleOperation& op) {
 }
 
 void draw_title_picture(Machine& m) {
-  for (const TitleOperation& op : script) run_title_operation(m, op);
+  for (std::size_t number = 0; number < script.size(); ++number) run_title_operation(m, number);
 }
 
 }  // namespace toerma

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -36,9 +37,9 @@ struct TitleOperation {
 // The 53 operations, in order.
 std::span<const TitleOperation> title_script();
 
-// Runs one operation: its service calls, each under its own program counter, and the check for
-// a pending arithmetic fault after a fill, line or circle.
-void run_title_operation(Machine& m, const TitleOperation& op);
+// Runs operation `number` (0 to 52) of the script: its service calls, each under its own program
+// counter, and the check for a pending arithmetic fault after a fill, line or circle.
+void run_title_operation(Machine& m, std::size_t number);
 
 // Runs the 53 operations in order.
 void draw_title_picture(Machine& m);
