@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/capture_state.h"
-#include "platform/headless/frame_png.h"
+#include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/png/frame_png.h"
 #include "services/machine.h"
 #include "services/program_open.h"
 #include "title/title_program.h"
@@ -41,7 +41,7 @@ struct Options {
   std::string dir = ".";
   std::string dos_version;
   std::string program;
-  std::uint32_t memory = HeadlessSystem::Settings{}.memory;
+  std::uint32_t memory = PosixSystem::Settings{}.memory;
   bool no_coprocessor = false;
   bool monochrome = false;
 };
@@ -106,7 +106,7 @@ int capture(const Options& o, const SystemRun& run) {
     std::cerr << "toerma-capture: " << error << "\n";
     return bad_usage;
   }
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.directory = o.dir;
   settings.memory = o.memory;
   settings.coprocessor = !o.no_coprocessor;
