@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/host_run/host_run.h"
 #include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
@@ -119,7 +120,7 @@ int capture(const Options& o, const SystemRun& run) {
   Machine m(host.host);
   const std::optional<int> exit_code = run(m);
 
-  for (const std::string& report : host.display.reports) std::cerr << report << "\n";
+  write_reports(host.display.reports);
   bool ok = true;
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
