@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/headless/headless_host.h"
+#include "platform/window/key_mapping.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_sound.h"
@@ -35,6 +36,22 @@ std::optional<std::string> window_systems() {
   if (named("WAYLAND_DISPLAY")) list += list.empty() ? "wayland" : ",wayland";
   if (list.empty()) return std::nullopt;
   return list;
+}
+
+// The window kept after a run-time error report waits for any key (not a modifier alone) or its
+// closing; keys typed before the report do not count.
+void wait_until_dismissed(WindowDisplay& display) {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event)) {
+    if (event.type == SDL_QUIT) return;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && !is_modifier_key(event.key.keysym.sym)) {
+      return;
+    }
+    display.handle_event(event);
+  }
 }
 
 }  // namespace
@@ -68,6 +85,7 @@ std::optional<int> run_with_window() {
       Machine machine(host);
       // The window's keyboard never runs out of keys, so the run always ends with a code.
       exit_code = run_title_system(machine).value_or(0);
+      if (display.holding_report()) wait_until_dismissed(display);
     } else {
       std::fprintf(stderr, "toerma: cannot open a window: %s\n", error.c_str());
     }
