@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/headless/headless_host.h"
+#include "platform/posix/posix_system.h"
 #include "services/program_services.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
@@ -54,9 +54,9 @@ TEST(FileNameCase, NamesMatchWhateverTheirCaseAndAnExactMatchWins) {
       std::filesystem::create_directories((dir.path() / f.name).parent_path());
       dir.write(f.name, {static_cast<std::uint8_t>(f.content)});
     }
-    HeadlessSystem::Settings settings;
+    PosixSystem::Settings settings;
     settings.directory = dir.str();
-    HeadlessSystem system(settings);
+    PosixSystem system(settings);
     const FileResult opened = system.open_read(c.asked);
     EXPECT_EQ(opened.os_error, c.os_error) << c.name;
     if (opened.os_error != 0) continue;
@@ -72,7 +72,7 @@ TEST(FileNameCase, TheTitleRefusesTwoFilesThatDifferOnlyInCase) {
   const std::vector<std::uint8_t> file = testing::valid_header();
   dir.write("toerma.cga", file);
   dir.write("Toerma.Cga", file);
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.directory = dir.str();
   settings.environment = std::vector<std::string>{};
   testing::TestMachine t(settings);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/headless/frame_png.h"
+#include "platform/png/frame_png.h"
 #include "platform/window/window_system_size.h"
 
 namespace toerma {
@@ -82,7 +82,6 @@ void WindowDisplay::close() {
 }
 
 void WindowDisplay::enter_graphics() {
-  graphics_ = true;
   frame_.fill(0);
   frame_dirty_ = true;
   show_window();
@@ -114,20 +113,13 @@ void WindowDisplay::show_palette(const ShownColours& colours) {
 }
 
 void WindowDisplay::leave_graphics() {
-  graphics_ = false;
   // The start-up mode would take the report away with the picture before anyone read it.
-  if (report_in_picture_ && shown_) {
+  if (!reports.empty() && shown_) {
     holding_report_ = true;
     SDL_SetWindowTitle(window_, ended_title);
     return;
   }
   close();
-}
-
-void WindowDisplay::report_error(std::string_view text) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  std::fflush(stderr);
-  if (graphics_) report_in_picture_ = true;
 }
 
 bool WindowDisplay::make_step_texture(ViewSize step) {

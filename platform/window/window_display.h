@@ -30,7 +30,6 @@ class WindowDisplay : public Display {
   void show_frame(const FramePixels& frame) override;
   void show_palette(const ShownColours& colours) override;
   void leave_graphics() override;
-  void report_error(std::string_view text) override;
 
   // Whether the window is on the screen, so that waiting for its events can sleep.
   bool shown() const { return shown_; }
@@ -59,8 +58,6 @@ class WindowDisplay : public Display {
   SDL_Texture* step_texture_ = nullptr;   // the frame after the whole-number step
   ViewSize step_size_{};
   bool shown_ = false;
-  bool graphics_ = false;           // the graphics mode is in effect
-  bool report_in_picture_ = false;  // a run-time error report was written on the picture
   bool holding_report_ = false;
   bool frame_dirty_ = true;  // the frame texture must be filled again from frame_ and colours_
   FramePixels frame_{};

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/frame_png.h"
 #include "platform/headless/headless_host.h"
+#include "platform/png/frame_png.h"
 #include "services/machine.h"
 #include "title/title_program.h"
 

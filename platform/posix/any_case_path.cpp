@@ -1,5 +1,5 @@
 // Matching a DOS file name against the entries of this machine's directories.
-#include "platform/headless/any_case_path.h"
+#include "platform/posix/any_case_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
