@@ -159,9 +159,10 @@ int main(int argc, char** argv) {
                  "file, or for a name ending in .stm its text form read directly");
   app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
   app.add_flag("--monochrome", o.monochrome, "the display is monochrome (refuses graphics)");
+  app.set_version_flag("--version", "toerma-capture " TOERMA_VERSION);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
