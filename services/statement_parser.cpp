@@ -46,8 +46,9 @@ int digit_value(char c, int base) {
   return d < base ? d : -1;
 }
 
-// A piece of code as a message shows it: in UTF-8, control codes as \xNN, long pieces cut.
-std::string shown(std::string_view code) {
+// A piece of code as a message shows it: in UTF-8, control codes as \xNN, long pieces cut,
+// so that no message grows with the text it is about.
+std::string cut(std::string_view code) {
   constexpr std::size_t longest = 40;
   std::string out;
   for (std::size_t i = 0; i < code.size() && i < longest; ++i) {
@@ -62,7 +63,12 @@ std::string shown(std::string_view code) {
     }
   }
   if (code.size() > longest) out += "...";
-  return "'" + out + "'";
+  return out;
+}
+
+// The same in quotes.
+std::string shown(std::string_view code) {
+  return "'" + cut(code) + "'";
 }
 
 // The tokens of one line (without its line end), up to a comment.
@@ -256,7 +262,7 @@ class Arguments {
     const auto v = integer_value(t.text);
     if (!v) fail(what + " must be an integer, not " + shown(t.text));
     if (*v < low || *v > high) {
-      fail(what + " " + t.text +
+      fail(what + " " + cut(t.text) +
            (low < 0 ? " does not fit a signed 16-bit integer (-32768 to 32767)"
                     : " is not " + std::to_string(low) + " to " + std::to_string(high)));
     }
@@ -407,7 +413,7 @@ class Reader {
     }
     for (const Jump& j : jumps_) {
       const auto it = labels_.find(j.label);
-      if (it == labels_.end()) throw ProgramTextError(j.line, "undefined label '" + j.label + "'");
+      if (it == labels_.end()) throw ProgramTextError(j.line, "undefined label " + shown(j.label));
       list_.statements[j.statement].target = it->second.statement;
     }
     return std::move(list_);
@@ -433,7 +439,7 @@ class Reader {
       if (tokens.size() > 1) throw ProgramTextError(number, "a label stands alone on its line");
       const auto [it, fresh] = labels_.try_emplace(name, Label{list_.statements.size(), number});
       if (!fresh) {
-        throw ProgramTextError(number, "label '" + name + "' is already defined on line " +
+        throw ProgramTextError(number, "label " + shown(name) + " is already defined on line " +
                                            std::to_string(it->second.line));
       }
       return;

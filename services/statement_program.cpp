@@ -40,6 +40,7 @@ void StatementProgram::run(Machine& m) {
       if (*m.statement_budget == 0) throw StatementBudgetSpent{};
       --*m.statement_budget;
     }
+    check_end_request(m);
     const Statement& s = code[next++];
     m.errors.program_counter = s.counter;
     const auto given = [&s](std::size_t i) -> OptionalArg {

@@ -1,6 +1,7 @@
 // The operating system of the headless host: read-only files of one directory through POSIX,
 // with the machine's own errors turned into the error codes the runtime knows.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,8 +71,17 @@ FileResult HeadlessSystem::open_read(const std::string& name) {
   }
   // Names are taken relative to the current directory; a leading separator names its root.
   const std::string full = settings_.directory + "/" + path;
-  const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a pipe of that name cannot hold the program up; anything
+  // but a regular file (a directory, a pipe, a device) is refused as the original system
+  // refuses to open a directory as a file: access denied.
+  const int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {.os_error = os::access_denied};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   open_.push_back(fd);
   return {.handle = fd};
 }
@@ -104,12 +114,16 @@ void HeadlessSystem::close(int handle) {
 
 void HeadlessSystem::write_stdout(std::span<const std::uint8_t> bytes) {
   stdout_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (settings_.pass_stdout) {
+  if (settings_.pass_stdout && stdout_failure_ == 0) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-      if (n <= 0 && errno != EINTR) break;
-      if (n > 0) done += static_cast<std::size_t>(n);
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        stdout_failure_ = n < 0 ? errno : EIO;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
     }
   }
 }
