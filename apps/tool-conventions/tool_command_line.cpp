@@ -22,7 +22,7 @@ std::optional<std::string> ToolCommandLine::option_taken_as_value(int argc, char
     for (const std::string& s : option->get_snames()) spelled.push_back("-" + s);
     for (const std::string& n : spelled) {
       names.insert(n);
-      if (option->get_type_size() > 0) taking_values.insert(n);
+      if (option->get_items_expected_min() > 0) taking_values.insert(n);
     }
   }
   const auto is_option = [&names](const std::string& arg) {

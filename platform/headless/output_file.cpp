@@ -1,5 +1,5 @@
-// Output files through POSIX: the replacement is made with mkostemp beside the target (a name
-// created exclusively, so no file of the user is ever opened) and renamed over it only once it
+// Output files through POSIX: the replacement is made beside the target under a name created
+// exclusively (so no file of the user is ever opened) and renamed over it only once it
 // is whole and on the disk, so that a reader, a failed write or a second writer at the same
 // moment sees the old file or a whole new one, never a mixture.
 #include "platform/headless/output_file.h"
@@ -8,9 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 
 namespace toerma {
 namespace {
@@ -74,10 +77,22 @@ std::optional<std::string> follow_links(std::string path) {
   return std::nullopt;
 }
 
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// Makes a file of a name no file has, beside the target: "." and the target's name, then a
+// random suffix. O_EXCL refuses every name that exists, a link included; the mode 0666 is
+// narrowed by the umask as for any new file.
+int make_temporary(const std::string& target, std::string& temporary) {
+  static std::atomic<unsigned> made{0};
+  std::random_device random;
+  const std::string stem =
+      folder_of(target) + "/." + name_of(target).substr(0, longest_temporary_stem) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%08x%04x", random(), (made++ + ::getpid()) & 0xFFFF);
+    temporary = stem + suffix;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 // A device or a pipe: written as it is, never replaced. A pipe that nobody reads is refused
@@ -103,18 +118,15 @@ bool write_through(const std::string& shown, const std::string& target,
 // A regular file, or none yet: a whole new file in its place.
 bool replace(const std::string& shown, const std::string& target, const struct stat* old,
              std::span<const std::uint8_t> bytes, std::string* error) {
-  const std::string stem = name_of(target).substr(0, longest_temporary_stem);
-  std::string temporary = folder_of(target) + "/." + stem + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = make_temporary(target, temporary);
   if (fd < 0) return fail_errno(error, shown, errno);
   // The new file keeps the old one's permissions and, where allowed, its owner.
   if (old) {
-    ::fchmod(fd, old->st_mode & 07777);
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-      // Only the owner may be kept; another user's file becomes the writer's.
+      // Only root may keep another user's ownership; the file becomes the writer's.
     }
-  } else {
-    ::fchmod(fd, new_file_mode());
+    ::fchmod(fd, old->st_mode & 07777);
   }
   int e = write_all(fd, bytes);
   if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) e = errno;
