@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system.h"
 #include "services/machine.h"
 #include "services/os_errors.h"
 #include "services/program_file.h"
@@ -19,8 +20,6 @@
 
 namespace toerma {
 namespace {
-
-constexpr int critical_read_fault = 11;
 
 bool names_text_form(const std::string& path) {
   if (path.size() < 4) return false;
@@ -79,7 +78,7 @@ class DescriptorSource : public ProgramFileSource {
       const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got,
                                 static_cast<off_t>(offset) + static_cast<off_t>(got));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) raise_error(critical_error_number(critical_read_fault));
+      if (n < 0) raise_error(critical_error_number(critical_error::read_fault));
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }

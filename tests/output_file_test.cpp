@@ -2,7 +2,7 @@
 // symlink is followed and stays, a device or a pipe is written directly and stays what it is,
 // a failed write keeps the old file, and two writers at once leave one whole file. Screenshot
 // names are taken only when nothing of that name exists, a dangling link included.
-#include "platform/headless/output_file.h"
+#include "platform/posix/output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
+#include "apps/toerma-capture/capture_state.h"
 #include "apps/tool-conventions/tool_command_line.h"
-#include "platform/headless/capture_state.h"
-#include "platform/headless/frame_png.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
-#include "platform/headless/output_file.h"
+#include "platform/png/frame_png.h"
+#include "platform/posix/output_file.h"
 #include "services/machine.h"
 #include "services/program_open.h"
 #include "title/title_program.h"
@@ -45,7 +45,7 @@ struct Options {
   std::string dir = ".";
   std::string dos_version;
   std::string program;
-  std::uint32_t memory = HeadlessSystem::Settings{}.memory;
+  std::uint32_t memory = PosixSystem::Settings{}.memory;
   bool no_coprocessor = false;
   bool monochrome = false;
 };
@@ -110,7 +110,7 @@ int capture(const Options& o, const SystemRun& run) {
     std::cerr << "toerma-capture: " << error << "\n";
     return bad_usage;
   }
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.directory = o.dir;
   settings.memory = o.memory;
   settings.coprocessor = !o.no_coprocessor;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "apps/tool-conventions/tool_command_line.h"
-#include "platform/headless/output_file.h"
+#include "platform/posix/output_file.h"
 #include "services/program_file.h"
 #include "services/program_open.h"
 #include "services/program_services.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/headless/frame_png.h"
-#include "platform/headless/output_file.h"
+#include "platform/png/frame_png.h"
+#include "platform/posix/output_file.h"
 
 namespace toerma {
 namespace {

@@ -2,7 +2,7 @@
 // exclusively (so no file of the user is ever opened) and renamed over it only once it
 // is whole and on the disk, so that a reader, a failed write or a second writer at the same
 // moment sees the old file or a whole new one, never a mixture.
-#include "platform/headless/output_file.h"
+#include "platform/posix/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
