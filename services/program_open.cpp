@@ -118,7 +118,8 @@ std::string read_text(const std::string& path, const char* verb) {
   while (got < wanted) {
     const ssize_t n = ::read(fd.get(), text.data() + got, wanted - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw ProgramOpenError(std::string("cannot ") + verb + " " + path + ": " + reason(errno));
+    if (n < 0)
+      throw ProgramOpenError(std::string("cannot ") + verb + " " + path + ": " + reason(errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }

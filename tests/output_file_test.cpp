@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -52,8 +53,8 @@ TEST(OutputFile, ReplacesAFileWholeAndFollowsLinksToTheirTarget) {
   fs::create_directory(d / "sub");
   fs::create_symlink("sub/made-by-writing", d / "dangling");
   struct Case {
-    const char* name;     // written
-    const char* lands;    // the regular file that then holds the bytes
+    const char* name;   // written
+    const char* lands;  // the regular file that then holds the bytes
   } cases[] = {
       {"new", "new"},
       {"old", "old"},
@@ -79,19 +80,30 @@ TEST(OutputFile, ReplacesAFileWholeAndFollowsLinksToTheirTarget) {
                                                 "old.partial", "sub", "target"}));
 }
 
+// The memory device of that minor number (3 null, 7 full): a node of our own in dir as root,
+// else the system's, which only root could replace.
+fs::path device_node(const fs::path& dir, const char* name, unsigned minor) {
+  const fs::path own = dir / name;
+  if (::geteuid() == 0 && ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return own;
+  return fs::path("/dev") / name;
+}
+
 TEST(OutputFile, WritesDevicesAndPipesDirectlyAndRefusesWhatCannotBeWritten) {
   TempDir dir;
   const fs::path d = dir.path();
   std::string error;
-  // A device stays a device (as root, replacing it would have been allowed).
-  ASSERT_TRUE(write_output_file("/dev/null", bytes_of("gone"), &error)) << error;
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  fs::create_symlink("/dev/null", d / "to-null");
+  // A device stays a device. As root, where replacing it would be allowed, the devices are
+  // nodes of our own, so that a fault here cannot replace the system's.
+  const fs::path null = device_node(d, "null", 3), full = device_node(d, "full", 7);
+  ASSERT_TRUE(write_output_file(null.string(), bytes_of("gone"), &error)) << error;
+  EXPECT_TRUE(fs::is_character_file(null));
+  fs::create_symlink(null, d / "to-null");
   ASSERT_TRUE(write_output_file((d / "to-null").string(), bytes_of("gone"), &error)) << error;
   EXPECT_TRUE(fs::is_symlink(d / "to-null"));
   // A full device: the failure is reported.
-  EXPECT_FALSE(write_output_file("/dev/full", bytes_of("x"), &error));
-  EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+  EXPECT_FALSE(write_output_file(full.string(), bytes_of("x"), &error));
+  EXPECT_NE(error.find(full.string()), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_character_file(full));
   // A pipe with a reader gets the bytes; without one, it is refused at once.
   const fs::path fifo = d / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -128,7 +140,8 @@ TEST(OutputFile, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 1000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  const bool written = write_output_file(path.string(), std::vector<std::uint8_t>(5000, 'x'), &error);
+  const bool written =
+      write_output_file(path.string(), std::vector<std::uint8_t>(5000, 'x'), &error);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(written);
@@ -160,10 +173,12 @@ TEST(NewFile, TakesOnlyANameThatNamesNothing) {
   fs::create_directory(d / "elsewhere");
   fs::create_symlink("elsewhere/target", d / "dangling");
   std::string error;
-  EXPECT_EQ(write_new_file((d / "file").string(), bytes_of("x"), &error), NewFileResult::name_taken);
+  EXPECT_EQ(write_new_file((d / "file").string(), bytes_of("x"), &error),
+            NewFileResult::name_taken);
   EXPECT_EQ(write_new_file((d / "dangling").string(), bytes_of("x"), &error),
             NewFileResult::name_taken);
-  EXPECT_EQ(write_new_file((d / "fresh").string(), bytes_of("new"), &error), NewFileResult::written);
+  EXPECT_EQ(write_new_file((d / "fresh").string(), bytes_of("new"), &error),
+            NewFileResult::written);
   EXPECT_EQ(write_new_file((d / "no/such").string(), bytes_of("x"), &error), NewFileResult::failed);
   EXPECT_EQ(contents(d / "file"), "mine");
   EXPECT_EQ(contents(d / "fresh"), "new");

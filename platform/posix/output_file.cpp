@@ -61,7 +61,8 @@ std::string name_of(const std::string& path) {
 std::optional<std::string> follow_links(std::string path) {
   for (int hop = 0; hop < most_links_followed; ++hop) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::optional(path) : std::nullopt;
+    if (::lstat(path.c_str(), &st) != 0)
+      return errno == ENOENT ? std::optional(path) : std::nullopt;
     if (!S_ISLNK(st.st_mode)) return path;
     std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
@@ -156,7 +157,8 @@ bool write_output_file(const std::string& path, std::span<const std::uint8_t> by
     return replace(path, *target, nullptr, bytes, error);
   }
   if (S_ISREG(st.st_mode)) return replace(path, *target, &st, bytes, error);
-  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return write_through(path, *target, bytes, error);
+  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))
+    return write_through(path, *target, bytes, error);
   if (S_ISDIR(st.st_mode)) return fail(error, path, "is a directory");
   return fail(error, path, "neither a file, a character device nor a pipe: not written");
 }

@@ -33,9 +33,8 @@ constexpr std::array<std::string_view, 8> drivers_that_show = {
     "x11", "wayland", "kmsdrm", "directfb", "cocoa", "windows", "RPI", "vivante"};
 
 bool shows_windows(const char* driver) {
-  return driver &&
-         std::find(drivers_that_show.begin(), drivers_that_show.end(), driver) !=
-             drivers_that_show.end();
+  return driver && std::find(drivers_that_show.begin(), drivers_that_show.end(), driver) !=
+                       drivers_that_show.end();
 }
 
 // The window systems to ask, in order: those the environment names a display of. Without one

@@ -116,8 +116,11 @@ ln -s real.prg "$work/link.prg"
 "$pack" "$src" -o "$work/link.prg" || fail "writing through a symlink"
 [[ -L $work/link.prg ]] || fail "the symlink was replaced by a file"
 cmp -s "$work/real.prg" "$work/ega.prg" || fail "the symlink's target does not hold the program file"
-"$pack" "$src" -o /dev/null || fail "-o /dev/null exited $?"
-[[ -c /dev/null ]] || fail "/dev/null is no longer a device"
+# As root (CI), a device node of our own, so that a fault cannot replace the system's /dev/null.
+null=/dev/null
+if [[ $(id -u) -eq 0 ]] && mknod "$work/null" c 1 3 2>/dev/null; then null=$work/null; fi
+"$pack" "$src" -o "$null" || fail "-o $null exited $?"
+[[ -c $null ]] || fail "$null is no longer a device"
 mkfifo "$work/pipe"
 status=0
 timeout 20 "$pack" "$src" -o "$work/pipe" 2>"$work/pipe.txt" || status=$?
