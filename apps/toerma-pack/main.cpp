@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
   std::optional<std::uint32_t> memory;
   app.add_option("SOURCE", source, "the program's statements, UTF-8 text")->required();
   app.add_option("-o,--output", output,
-                 "the program file to write: a file is replaced only by a whole new one, a "
-                 "symlink's target is written, a device or a pipe is written directly")
+                 "the program file to write (- for standard output): a file is replaced only "
+                 "by a whole new one, a symlink's target is written, a device or a pipe is "
+                 "written directly")
       ->required();
   app.add_flag("--needs-coprocessor", needs_coprocessor,
                "the program needs a numeric co-processor (flags bit 15)");
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  if (!toerma::write_output_file(output, file, &error)) {
+  if (!toerma::write_output_file(output, file, &error, true)) {
     return command_line.fail("cannot write " + error);
   }
   return toerma::tool::success;

@@ -5,8 +5,8 @@
 # Usage: pack_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
-source=$2
-pack=$build/toerma-pack
+source=$(cd "$2" && pwd)
+pack=$(cd "$build" && pwd)/toerma-pack
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -121,6 +121,9 @@ null=/dev/null
 if [[ $(id -u) -eq 0 ]] && mknod "$work/null" c 1 3 2>/dev/null; then null=$work/null; fi
 "$pack" "$src" -o "$null" || fail "-o $null exited $?"
 [[ -c $null ]] || fail "$null is no longer a device"
+(cd "$work" && "$pack" "$src" -o - >"$work/stdout.prg") || fail "-o - exited $?"
+cmp -s "$work/stdout.prg" "$work/ega.prg" || fail "-o - did not write the program file to standard output"
+[[ ! -e $work/- ]] || fail "-o - made a file named -"
 mkfifo "$work/pipe"
 status=0
 timeout 20 "$pack" "$src" -o "$work/pipe" 2>"$work/pipe.txt" || status=$?
