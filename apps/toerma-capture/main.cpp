@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/host_run/host_run.h"
 #include "apps/toerma-capture/capture_state.h"
 #include "apps/tool-conventions/tool_command_line.h"
 #include "platform/headless/headless_host.h"
@@ -123,7 +124,7 @@ int capture(const Options& o, const SystemRun& run) {
   Machine m(host.host);
   const std::optional<int> exit_code = run(m);
 
-  for (const std::string& report : host.display.reports) std::cerr << report << "\n";
+  write_reports(host.display.reports);
   bool ok = true;
   if (const int e = host.system.stdout_failure()) {
     std::cerr << "toerma-capture: the program's standard output cannot be written: "
