@@ -64,8 +64,7 @@ FileResult PosixSystem::open_read(const std::string& name) {
   // Names are taken relative to the current directory; a leading separator names its root.
   const std::string full = settings_.directory + "/" + path;
   // Opened without waiting, so that a pipe of that name cannot hold the program up; anything
-  // but a regular file (a directory, a pipe, a device) is refused as the original system
-  // refuses to open a directory as a file: access denied.
+  // but a regular file (a pipe, a device) is refused as a directory is: access denied.
   const int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
   struct stat st;
