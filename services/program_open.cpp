@@ -98,10 +98,7 @@ class FileLaunch : public Program {
     m.errors.program_counter = 0;
     begin_program(m);
     DescriptorSource source(fd_.get());
-    const FoundHeader found = check_program_header(m, source);
-    std::shared_ptr<Program> next = load_program(m, source, found);
-    fd_.close();
-    throw ProgramReplaced{std::move(next)};
+    launch_program_file(m, source);
   }
 
  private:
