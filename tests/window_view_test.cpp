@@ -30,6 +30,28 @@ TEST(WindowView, LetterboxIsTheLargestCentredFourByThree) {
   }
 }
 
+TEST(WindowView, TheViewFollowsTheWindowsRealSize) {
+  struct Case {
+    const char* name;
+    ViewSize renderer;
+    std::optional<ViewSize> real;
+    ViewSize shown;
+  };
+  const Case cases[] = {
+      {"full screen not granted", {1280, 960}, ViewSize{1152, 864}, {1152, 864}},
+      {"granted", {1280, 960}, ViewSize{1280, 960}, {1280, 960}},
+      {"real size unknown", {1280, 960}, std::nullopt, {1280, 960}},
+      {"window larger than drawn", {640, 480}, ViewSize{800, 400}, {640, 400}},
+      {"real size nonsense", {640, 480}, ViewSize{0, 0}, {640, 480}},
+  };
+  for (const Case& c : cases) {
+    const ViewSize shown = shown_output(c.renderer, c.real);
+    EXPECT_EQ(shown, c.shown) << c.name << ": " << shown.w << "x" << shown.h;
+  }
+  // Not granted, the picture keeps the window's letterbox instead of the larger, cropped one.
+  EXPECT_EQ(letterbox(shown_output({1920, 1080}, ViewSize{800, 600})), (ViewRect{0, 0, 800, 600}));
+}
+
 TEST(WindowView, WholeNumberStepStaysWithinTheView) {
   struct Case {
     ViewSize view, step;

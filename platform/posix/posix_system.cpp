@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/posix/any_case_path.h"
+
 extern char** environ;
 
 namespace toerma {
@@ -56,16 +58,23 @@ FileResult PosixSystem::open_read(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos) return {.os_error = os::file_not_found};
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.find('/') != std::string::npos) {
-    // A missing directory on the way is "path not found", as on the original system.
-    const std::string dir = settings_.directory + "/" + path.substr(0, path.rfind('/'));
-    if (::access(dir.c_str(), F_OK) != 0) return {.os_error = os::path_not_found};
-  }
   // Names are taken relative to the current directory; a leading separator names its root.
-  const std::string full = settings_.directory + "/" + path;
+  // A missing directory on the way is "path not found", as on the original system; a name that
+  // matches two files differing only in case is refused as a file that cannot be read.
+  const AnyCasePath found = find_any_case(settings_.directory, path);
+  switch (found.outcome) {
+    case AnyCasePath::Outcome::found:
+      break;
+    case AnyCasePath::Outcome::missing_file:
+      return {.os_error = os::file_not_found};
+    case AnyCasePath::Outcome::missing_directory:
+      return {.os_error = os::path_not_found};
+    case AnyCasePath::Outcome::ambiguous:
+      return {.os_error = os::access_denied};
+  }
   // Opened without waiting, so that a pipe of that name cannot hold the program up; anything
   // but a regular file (a pipe, a device) is refused as a directory is: access denied.
-  const int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

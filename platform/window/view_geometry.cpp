@@ -7,6 +7,11 @@
 
 namespace toerma {
 
+ViewSize shown_output(ViewSize renderer_output, std::optional<ViewSize> real_window) {
+  if (!real_window || real_window->w <= 0 || real_window->h <= 0) return renderer_output;
+  return {std::min(renderer_output.w, real_window->w), std::min(renderer_output.h, real_window->h)};
+}
+
 ViewRect letterbox(ViewSize output) {
   if (output.w <= 0 || output.h <= 0) return {};
   ViewRect r;

@@ -4,6 +4,8 @@
 // sharp. No SDL here: the numbers alone.
 #pragma once
 
+#include <optional>
+
 namespace toerma {
 
 struct ViewSize {
@@ -15,6 +17,11 @@ struct ViewRect {
   int x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(const ViewRect&, const ViewRect&) = default;
 };
+
+// The part of the renderer's output that the window system shows: the window's real size when
+// it is known and smaller, for a window that did not get the size it asked for (full screen
+// without a window manager) while the renderer draws at the size asked for.
+ViewSize shown_output(ViewSize renderer_output, std::optional<ViewSize> real_window);
 
 // The largest 4:3 rectangle that fits the output, centred; the rest is black.
 ViewRect letterbox(ViewSize output);

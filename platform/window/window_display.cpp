@@ -2,16 +2,21 @@
 #include "platform/window/window_display.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/png/frame_png.h"
 #include "platform/posix/output_file.h"
+#include "platform/window/window_system_size.h"
 
 namespace toerma {
 namespace {
 
 constexpr int smallest_window_width = frame_width;  // the frame at 1x, with 240 rows at 4:3
 constexpr int smallest_window_height = 240;
+constexpr const char* ended_title =
+    "toerma: the program has ended - press any key or close the window";
 
 std::uint32_t argb(const Rgb& c) {
   return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
@@ -103,6 +108,12 @@ void WindowDisplay::show_palette(const ShownColours& colours) {
 }
 
 void WindowDisplay::leave_graphics() {
+  // The start-up mode would take the report away with the picture before anyone read it.
+  if (!reports.empty() && shown_) {
+    holding_report_ = true;
+    SDL_SetWindowTitle(window_, ended_title);
+    return;
+  }
   close();
 }
 
@@ -146,7 +157,9 @@ void WindowDisplay::present() {
 
   int output_w = 0, output_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) != 0) return;
-  const ViewRect view = letterbox({output_w, output_h});
+  // Asked each time: a change of mode that the window system did not grant leaves the renderer
+  // at the size asked for and the window at its own.
+  const ViewRect view = letterbox(shown_output({output_w, output_h}, window_system_size(window_)));
   const SDL_Rect target{view.x, view.y, view.w, view.h};
 
   // Whole-number nearest-neighbour step into a texture of its own, then only the fractional
@@ -215,7 +228,9 @@ void WindowDisplay::save_screenshot() {
     if (result != NewFileResult::name_taken) break;
   }
   if (result == NewFileResult::written) {
-    std::fprintf(stderr, "toerma: screenshot saved as %s\n", name);
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(name, ec);
+    std::fprintf(stderr, "toerma: screenshot saved as %s\n", ec ? name : full.c_str());
   } else {
     std::fprintf(stderr, "toerma: the screenshot cannot be saved: %s\n", error.c_str());
   }

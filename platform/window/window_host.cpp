@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/key_mapping.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_sound.h"
@@ -45,6 +46,22 @@ std::optional<std::string> window_systems() {
   return list;
 }
 
+// The window kept after a run-time error report waits for any key (not a modifier alone) or its
+// closing; keys typed before the report do not count.
+void wait_until_dismissed(WindowDisplay& display) {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event)) {
+    if (event.type == SDL_QUIT) return;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && !is_modifier_key(event.key.keysym.sym)) {
+      return;
+    }
+    display.handle_event(event);
+  }
+}
+
 // SDL's video, from SDL_Init to SDL_Quit around the devices that use it.
 struct SdlVideo {
   SdlVideo() = default;
@@ -56,6 +73,12 @@ struct SdlVideo {
 class OpenWindow final : public OpenedDevices {
  public:
   OpenWindow() : keyboard_(display_) {}
+  // A report in the picture stays there until the user has seen it; then the window closes.
+  ~OpenWindow() override {
+    if (display_.holding_report()) wait_until_dismissed(display_);
+  }
+  OpenWindow(const OpenWindow&) = delete;
+  OpenWindow& operator=(const OpenWindow&) = delete;
   bool open(std::string* error) { return display_.open(error); }
 
   Display& display() override { return display_; }
