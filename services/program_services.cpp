@@ -33,6 +33,10 @@ void check_break(Machine& m) {
   }
 }
 
+void check_end_request(Machine& m) {
+  if (m.host.keyboard.end_requested()) end_program(m);
+}
+
 void end_program(Machine& m) {
   m.host.sound.silence();
   if (m.screen.mode != text_mode || m.screen.graphics) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/output_file.h"
+
 namespace toerma {
 namespace {
 
@@ -85,8 +87,7 @@ void set_error(std::string* error, const std::string& path, const std::string& w
 
 }  // namespace
 
-bool write_frame_png(const std::string& path, const FramePixels& frame, const ShownColours& colours,
-                     std::string* error) {
+std::vector<std::uint8_t> frame_png_bytes(const FramePixels& frame, const ShownColours& colours) {
   std::vector<std::uint8_t> rows(image_bytes, 0);
   for (int y = 0; y < frame_height; ++y) {
     std::uint8_t* row = &rows[static_cast<std::size_t>(y) * row_bytes + 1];
@@ -98,10 +99,7 @@ bool write_frame_png(const std::string& path, const FramePixels& frame, const Sh
   }
   bool ok = false;
   const std::vector<std::uint8_t> deflated = zlib_call(false, rows, ok);
-  if (!ok) {
-    set_error(error, path, "cannot compress the frame");
-    return false;
-  }
+  if (!ok) return {};
   std::vector<std::uint8_t> file(signature.begin(), signature.end());
   std::vector<std::uint8_t> header;
   put32(header, frame_width);
@@ -119,18 +117,17 @@ bool write_frame_png(const std::string& path, const FramePixels& frame, const Sh
   put_chunk(file, "pHYs", phys);
   put_chunk(file, "IDAT", deflated);
   put_chunk(file, "IEND", {});
+  return file;
+}
 
-  File out(std::fopen(path.c_str(), "wb"));
-  if (!out) {
-    set_error(error, path, std::strerror(errno));
+bool write_frame_png(const std::string& path, const FramePixels& frame, const ShownColours& colours,
+                     std::string* error) {
+  const std::vector<std::uint8_t> png = frame_png_bytes(frame, colours);
+  if (png.empty()) {
+    set_error(error, path, "cannot make the PNG");
     return false;
   }
-  if (std::fwrite(file.data(), 1, file.size(), out.get()) != file.size() ||
-      std::fflush(out.get()) != 0) {
-    set_error(error, path, std::strerror(errno));
-    return false;
-  }
-  return true;
+  return write_output_file(path, png, error);
 }
 
 std::optional<PngFrame> read_frame_png(const std::string& path, std::string* error) {
