@@ -16,5 +16,10 @@ mkdir "$expected/empty"
 "$native/toerma-capture" --dir "$expected/empty" --keys c --png "$expected/c-without-cga.png" \
   >/dev/null 2>&1
 
+# The size the browser loads, compressed as a web server would.
+wasm=$(gzip -9c "$site/toerma.wasm" | wc -c)
+js=$(gzip -9c "$site/toerma.js" | wc -c)
+echo "toerma.wasm and toerma.js: $(((wasm + js) / 1000)) KB with gzip -9 (wasm $((wasm / 1000)) KB, js $((js / 1000)) KB)"
+
 (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 node "$here/page_check.mjs" "$site" "$expected"
