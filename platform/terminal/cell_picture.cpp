@@ -45,13 +45,16 @@ std::uint8_t srgb_from_linear(double l) {
 
 using Linear = std::array<double, 3>;
 
-CellGrid full_cells(const FramePixels& frame, const ShownColours& colours) {
+CellGrid full_cells(const FramePixels& frame, const ShownColours& colours,
+                    const ViewLayout& layout) {
   CellGrid cells;
-  cells.reserve(static_cast<std::size_t>(full_view_columns) * full_view_rows);
-  for (int row = 0; row < full_view_rows; ++row) {
+  cells.reserve(static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows));
+  for (int row = layout.first_row; row < layout.first_row + layout.rows; ++row) {
     const std::size_t upper = static_cast<std::size_t>(2 * row) * frame_width;
     const std::size_t lower = upper + frame_width;
-    for (std::size_t x = 0; x < static_cast<std::size_t>(frame_width); ++x) {
+    for (int column = layout.first_column; column < layout.first_column + layout.columns;
+         ++column) {
+      const std::size_t x = static_cast<std::size_t>(column);
       cells.push_back({colours[frame[upper + x]], colours[frame[lower + x]]});
     }
   }
@@ -110,6 +113,18 @@ ViewLayout choose_layout(const TerminalSize& size) {
   }
   // The last row holds the hint; the picture gets the rest, never more than the full view.
   layout.hint_row = size.rows - 1;
+  if (size.columns >= full_view_columns - crop_columns_at_most &&
+      size.rows - 1 >= full_view_rows - crop_rows_at_most) {
+    // Nearly the full view: every pixel sharp, the edges cut evenly, rather than all of it soft.
+    layout.full = layout.cropped = true;
+    layout.columns = std::min(size.columns, full_view_columns);
+    layout.rows = std::min(size.rows - 1, full_view_rows);
+    layout.first_column = (full_view_columns - layout.columns) / 2;
+    layout.first_row = (full_view_rows - layout.rows) / 2;
+    layout.left = (size.columns - layout.columns) / 2;
+    layout.top = (size.rows - 1 - layout.rows) / 2;
+    return layout;
+  }
   const int room_rows = std::min(size.rows - 1, full_view_rows);
   const int room_columns = std::min(size.columns, full_view_columns);
   // A picture of r rows is r * cell_aspect * 4/3 columns wide.
@@ -124,20 +139,21 @@ ViewLayout choose_layout(const TerminalSize& size) {
   return layout;
 }
 
-std::string full_view_hint(int columns) {
+std::string full_view_hint(const ViewLayout& layout, int columns) {
   // The long form fits in 80 columns; narrower terminals get the short one, cut if need be.
-  std::string hint = "Reduced view. For the full picture make the terminal 320 columns x 100 rows.";
-  if (hint.size() > static_cast<std::size_t>(std::max(columns, 0)))
-    hint = "Full view: 320x100 cells";
-  if (hint.size() > static_cast<std::size_t>(std::max(columns, 0))) {
-    hint.resize(static_cast<std::size_t>(std::max(columns, 0)));
-  }
+  const std::size_t room = static_cast<std::size_t>(std::max(columns, 0));
+  std::string hint = layout.cropped
+                         ? "C = CGA, E = EGA, Q = end. Cropped: all of it needs 320x100 cells."
+                         : "C = CGA, E = EGA, Q = end. Reduced view: the full one needs 320x100 "
+                           "cells.";
+  if (hint.size() > room) hint = "C=CGA E=EGA Q=end; full view 320x100";
+  if (hint.size() > room) hint.resize(room);
   return hint;
 }
 
 CellGrid render_cells(const FramePixels& frame, const ShownColours& colours,
                       const ViewLayout& layout) {
-  if (layout.full) return full_cells(frame, colours);
+  if (layout.full) return full_cells(frame, colours, layout);
   if (layout.columns <= 0 || layout.rows <= 0) return {};
   return reduced_cells(frame, colours, layout);
 }
