@@ -68,16 +68,32 @@ TEST(TerminalPicture, LayoutIsFullFromThreeHundredTwentyByHundredElseReducedWith
   }
 }
 
-TEST(TerminalPicture, HintNamesTheMenuKeysAndFitsOnItsRow) {
+TEST(TerminalPicture, HintNamesTheMenuKeysAndTellsHowToEndAProgramWhereItFits) {
   const ViewLayout reduced = choose_layout({80, 24});
   const ViewLayout cropped = choose_layout({300, 95});
-  EXPECT_EQ(full_view_hint(reduced, 80),
-            "C = CGA, E = EGA, Q = end. Reduced view: the full one needs 320x100 cells.");
-  EXPECT_EQ(full_view_hint(cropped, 300),
-            "C = CGA, E = EGA, Q = end. Cropped: all of it needs 320x100 cells.");
-  EXPECT_EQ(full_view_hint(reduced, 40), "C=CGA E=EGA Q=end; full view 320x100");
-  EXPECT_EQ(full_view_hint(reduced, 4), "C=CG");
-  EXPECT_EQ(full_view_hint(reduced, 0), "");
+  const std::string keys = "C = CGA, E = EGA, Q = end. ";
+  const std::string view = keys + "Reduced view: the full one needs 320x100 cells.";
+  const std::string ending = "  To end a program that reads no keys: kill 4242";
+  struct Case {
+    ViewLayout layout;
+    int columns;
+    std::string hint;
+  };
+  const Case cases[] = {
+      {cropped, 300,
+       keys + "Cropped: all of it needs 320x100 cells." + ending + " or close the terminal."},
+      {reduced, 200, view + ending + " or close the terminal."},
+      {reduced, 130, view + ending},
+      {reduced, 80, keys + "Full view: 320x100 cells. No keys read? kill 4242"},
+      {reduced, 75, view},
+      {reduced, 40, "C=CGA E=EGA Q=end; full view 320x100"},
+      {reduced, 4, "C=CG"},
+      {reduced, 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(view_hint(c.layout, c.columns, 4242), c.hint) << c.columns;
+  // The longest process id still leaves the keys and the ending in 80 columns.
+  EXPECT_EQ(view_hint(reduced, 80, 4194304),
+            keys + "Full view: 320x100 cells. No keys read? kill 4194304");
 }
 
 TEST(TerminalPicture, ReducedViewIsTheLargestFourToThreePictureThatFits) {

@@ -16,6 +16,7 @@ TEST(WindowView, LetterboxIsTheLargestCentredFourByThree) {
       {{1600, 1200}, {0, 0, 1600, 1200}},
       {{1920, 1080}, {240, 0, 1440, 1080}},
       {{800, 900}, {0, 150, 800, 600}},
+      {{803, 900}, {0, 149, 803, 602}},   // 602.25 rounds to the nearest, down
       {{1000, 500}, {166, 0, 667, 500}},  // 666.67 rounds up
       {{1001, 750}, {0, 0, 1000, 750}},
       {{321, 240}, {0, 0, 320, 240}},
@@ -64,6 +65,9 @@ TEST(WindowView, WholeNumberStepStaysWithinTheView) {
   for (const Case& c : cases) {
     EXPECT_EQ(whole_number_step(c.view), c.step) << c.view.w << "x" << c.view.h;
   }
+  // A view far beyond the screen takes its step at the screen's size.
+  EXPECT_EQ(whole_number_step({32767, 24575}, {1920, 1080}), (ViewSize{1920, 1000}));
+  EXPECT_EQ(whole_number_step({1600, 1200}, {1920, 1080}), (ViewSize{1600, 1000}));
 }
 
 TEST(WindowView, FirstWindowLeavesRoomOnTheScreen) {

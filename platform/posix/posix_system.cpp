@@ -3,6 +3,7 @@
 #include "platform/posix/posix_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,8 +72,16 @@ FileResult PosixSystem::open_read(const std::string& name) {
     case AnyCasePath::Outcome::ambiguous:
       return {.os_error = os::access_denied};
   }
-  const int fd = ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a pipe of that name cannot hold the program up; anything
+  // but a regular file (a pipe, a device) is refused as a directory is: access denied.
+  const int fd = ::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {.os_error = os::access_denied};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   open_.push_back(fd);
   return {.handle = fd};
 }
@@ -105,12 +114,16 @@ void PosixSystem::close(int handle) {
 
 void PosixSystem::write_stdout(std::span<const std::uint8_t> bytes) {
   stdout_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (settings_.pass_stdout) {
+  if (settings_.pass_stdout && stdout_failure_ == 0) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-      if (n <= 0 && errno != EINTR) break;
-      if (n > 0) done += static_cast<std::size_t>(n);
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        stdout_failure_ = n < 0 ? errno : EIO;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
     }
   }
 }

@@ -139,16 +139,26 @@ ViewLayout choose_layout(const TerminalSize& size) {
   return layout;
 }
 
-std::string full_view_hint(const ViewLayout& layout, int columns) {
-  // The long form fits in 80 columns; narrower terminals get the short one, cut if need be.
-  const std::size_t room = static_cast<std::size_t>(std::max(columns, 0));
-  std::string hint = layout.cropped
-                         ? "C = CGA, E = EGA, Q = end. Cropped: all of it needs 320x100 cells."
-                         : "C = CGA, E = EGA, Q = end. Reduced view: the full one needs 320x100 "
-                           "cells.";
-  if (hint.size() > room) hint = "C=CGA E=EGA Q=end; full view 320x100";
-  if (hint.size() > room) hint.resize(room);
-  return hint;
+std::string view_hint(const ViewLayout& layout, int columns, long process_id) {
+  const std::string keys = "C = CGA, E = EGA, Q = end.";
+  const std::string view = layout.cropped ? "Cropped: all of it needs 320x100 cells."
+                                          : "Reduced view: the full one needs 320x100 cells.";
+  const std::string id = std::to_string(process_id);
+  const std::string ending = "To end a program that reads no keys: kill " + id;
+  // The longest that fits; the keys always come first, and in 80 columns all three parts fit
+  // in their short forms.
+  const std::string forms[] = {
+      keys + " " + view + "  " + ending + " or close the terminal.",
+      keys + " " + view + "  " + ending,
+      keys + " Full view: 320x100 cells. No keys read? kill " + id,
+      keys + " " + view,
+      "C=CGA E=EGA Q=end; full view 320x100",
+  };
+  const auto width = static_cast<std::size_t>(std::max(columns, 0));
+  for (const std::string& hint : forms) {
+    if (hint.size() <= width) return hint;
+  }
+  return forms[std::size(forms) - 1].substr(0, width);
 }
 
 CellGrid render_cells(const FramePixels& frame, const ShownColours& colours,

@@ -43,7 +43,7 @@ struct ViewLayout {
   int rows = 0;
   int first_column = 0;  // of a full view: the frame's first pixel column and cell row shown
   int first_row = 0;
-  int hint_row = -1;  // the row of the hint at how to get the full view, -1 for none
+  int hint_row = -1;  // the row of the hint (view_hint), -1 for none
   friend bool operator==(const ViewLayout&, const ViewLayout&) = default;
 };
 
@@ -51,9 +51,11 @@ struct ViewLayout {
 // or nearly fits.
 ViewLayout choose_layout(const TerminalSize& size);
 
-// The line under a picture that is not the full view: the menu's keys, and what the view is and
-// how to get the full one, cut to the terminal's width.
-std::string full_view_hint(const ViewLayout& layout, int columns);
+// The line under a picture that is not the full view: the menu's keys, what the view is and how
+// to get the full one, and, where it fits, how to end a program that never reads a key (no key
+// is kept from the program: kill the process with this id, or close the terminal). Cut to the
+// terminal's width.
+std::string view_hint(const ViewLayout& layout, int columns, long process_id);
 
 struct Cell {
   Rgb upper, lower;

@@ -29,9 +29,9 @@ ViewRect letterbox(ViewSize output) {
   return r;
 }
 
-ViewSize whole_number_step(ViewSize view) {
-  const int kx = std::max(1, view.w / frame_width);
-  const int ky = std::max(1, view.h / frame_height);
+ViewSize whole_number_step(ViewSize view, ViewSize screen) {
+  const int kx = std::max(1, std::min(view.w, screen.w) / frame_width);
+  const int ky = std::max(1, std::min(view.h, screen.h) / frame_height);
   return {frame_width * kx, frame_height * ky};
 }
 

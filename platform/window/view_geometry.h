@@ -28,8 +28,10 @@ ViewRect letterbox(ViewSize output);
 
 // The size of the picture after the whole-number step for a view: the frame scaled by the
 // largest whole factors that do not exceed the view, each at least 1 (5x6, 1600x1200, at
-// 1600x1200; 2x3 for a 920x690 view). Only the step from there to the view is smoothed.
-ViewSize whole_number_step(ViewSize view);
+// 1600x1200; 2x3 for a 920x690 view). Only the step from there to the view is smoothed. The
+// step never exceeds the screen either: a window far larger than the screen (a window manager
+// may ask for 32767x32767) gets its picture from a step no larger than what the screen shows.
+ViewSize whole_number_step(ViewSize view, ViewSize screen = {1 << 30, 1 << 30});
 
 // The first size of the window on a screen whose usable area is given: the largest 4:3 size
 // that leaves a tenth of the area free in each direction, in steps of 4x3 pixels.

@@ -49,6 +49,8 @@ class WindowDisplay : public Display {
  private:
   void close();
   void present();
+  // The size of the screen the window is on, in pixels.
+  ViewSize screen_size() const;
   bool make_frame_texture();
   bool make_step_texture(ViewSize step);
 
