@@ -176,7 +176,6 @@ int main(int argc, char** argv) {
                  "file, or for a name ending in .stm its text form read directly");
   app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
   app.add_flag("--monochrome", o.monochrome, "the display is monochrome (refuses graphics)");
-  app.set_version_flag("--version", "toerma-capture " TOERMA_VERSION);
   if (const auto status = command_line.parse(argc, argv)) return *status;
   SystemRun run = run_title_system;
   if (!o.program.empty()) {
