@@ -151,6 +151,15 @@ bool BrowserKeyboard::take_break() {
   return true;
 }
 
+bool BrowserKeyboard::end_requested() {
+  if (++statements_since_clock_read_ < statements_between_clock_reads) return false;
+  statements_since_clock_read_ = 0;
+  if (emscripten_get_now() - last_turn_ < longest_turn_milliseconds) return false;
+  emscripten_sleep(0);
+  last_turn_ = emscripten_get_now();
+  return false;
+}
+
 void BrowserSound::beep() {
   if (!silenced_) page_beep();
 }
