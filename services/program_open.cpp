@@ -78,7 +78,7 @@ std::shared_ptr<Program> open_program_for_run(const std::string& path) {
   try {
     return read_program_text(text.str());
   } catch (const ProgramTextError& e) {
-    throw ProgramOpenError(path + ": " + e.what());
+    throw ProgramOpenError(path + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
 }
 

@@ -123,7 +123,7 @@ void StatementProgram::run(Machine& m) {
 }
 
 std::shared_ptr<StatementProgram> read_statement_code(std::string_view code, std::uint16_t flags) {
-  return std::make_shared<StatementProgram>(parse_statements(code), flags);
+  return std::make_shared<StatementProgram>(parse_statements(code), std::string(code), flags);
 }
 
 std::shared_ptr<StatementProgram> read_program_text(std::string_view utf8) {

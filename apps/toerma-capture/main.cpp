@@ -3,8 +3,13 @@
 // the program writes to standard output goes to this tool's standard output; the text of a
 // run-time error report also goes to standard error.
 //
+// For a program run from its text form, a located error's report is followed on standard error
+// by a line of the tool's own that names the statement: "toerma-capture: FILE:LINE: run-time
+// error 5 (an argument outside what the service accepts) in: locate_text 30 1".
+//
 // Exit status: the program's own exit code (0), also when the keys ran out while the program
-// still waited for a key; 2 for a bad command line or bad keys; 1 when an output cannot be
+// still waited for a key; 3 when the run ended with a run-time error report (the outputs are
+// written all the same); 2 for a bad command line or bad keys; 1 when an output cannot be
 // written.
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -21,6 +26,8 @@
 #include "platform/headless/key_script.h"
 #include "services/machine.h"
 #include "services/program_open.h"
+#include "services/source_places.h"
+#include "services/statement_program.h"
 #include "title/title_program.h"
 
 namespace {
@@ -29,6 +36,7 @@ using namespace toerma;
 
 constexpr int bad_usage = 2;
 constexpr int output_failed = 1;
+constexpr int ended_with_report = 3;
 
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
 // (nothing): the title program, or the program of --program in its place.
@@ -41,6 +49,7 @@ struct Options {
   std::string dir = ".";
   std::string dos_version;
   std::string program;
+  std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
   std::uint32_t memory = HeadlessSystem::Settings{}.memory;
   bool no_coprocessor = false;
   bool monochrome = false;
@@ -120,10 +129,16 @@ int capture(const Options& o, const SystemRun& run) {
   const std::optional<int> exit_code = run(m);
 
   for (const std::string& report : host.display.reports) std::cerr << report << "\n";
+  if (o.text_program) {
+    if (const auto place = report_place(m, *o.text_program, o.program)) {
+      std::cerr << "toerma-capture: " << *place << "\n";
+    }
+  }
   bool ok = true;
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
   if (!ok) return output_failed;
+  if (m.errors.reported) return ended_with_report;
   return exit_code.value_or(0);
 }
 
@@ -133,6 +148,10 @@ int main(int argc, char** argv) {
   CLI::App app{
       "Runs the title program without a display, with the keys typed in advance, and writes "
       "what it showed."};
+  app.footer(
+      "Exit status: the program's exit code (0), also when it still waits for a key at the end "
+      "of the keys; 3 when the run ended with a run-time error report; 1 when an output cannot "
+      "be written; 2 for a bad command line.");
   Options o;
   app.add_option("--keys", o.keys,
                  "the keys, in order, as if typed before the program started: UTF-8 "
@@ -171,6 +190,7 @@ int main(int argc, char** argv) {
     std::shared_ptr<Program> first;
     try {
       first = open_program_for_run(o.program);
+      o.text_program = std::dynamic_pointer_cast<const StatementProgram>(first);
     } catch (const ProgramOpenError& e) {
       std::cerr << "toerma-capture: " << e.what() << "\n";
       return bad_usage;
