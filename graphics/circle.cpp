@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "graphics/figures.h"
+#include "graphics/graphics_context.h"
 #include "graphics/screen.h"
-#include "services/machine.h"
 
 namespace toerma {
 namespace {
@@ -106,7 +106,7 @@ float usable_angle(float angle) {
 // where it lies farther than 1e-9 from a half, and inside the 16-bit range, both round to the
 // same whole number. Only near a half does the extended product decide.
 template <typename Fast, typename Extended>
-std::int16_t rounded_trig_product(Machine& m, float q, std::int16_t r, Fast fast,
+std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, Fast fast,
                                   Extended extended) {
   const double v = fast(double{q}) * r;
   const double whole = std::floor(v);
@@ -120,7 +120,7 @@ std::int16_t rounded_trig_product(Machine& m, float q, std::int16_t r, Fast fast
 }  // namespace
 
 // y negated, since y grows downwards.
-ScreenPoint arc_end_offset(Machine& m, float angle, std::int16_t a, std::int16_t b) {
+ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b) {
   const float q = std::fabs(angle);
   const std::int16_t dx = rounded_trig_product(
       m, q, a, [](double t) { return std::cos(t); }, [](Real t) { return std::cos(t); });
@@ -137,7 +137,7 @@ int arc_position(int dx, int dy) {
   return 6000 + dx + u;
 }
 
-void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radius,
+void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, double radius,
                  std::int16_t colour, float start, float end, float aspect) {
   ScreenState& s = m.screen;
   require_graphics_mode(s);

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "services/code_page_437.h"
+#include "base/code_page_437.h"
 #include "services/machine.h"
 #include "services/program_text.h"
-#include "services/runtime_error_meanings.h"
+#include "base/runtime_error_meanings.h"
 #include "services/statement_program.h"
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace toerma {
 namespace {

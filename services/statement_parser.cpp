@@ -7,9 +7,9 @@
 #include <map>
 #include <utility>
 
-#include "services/code_page_437.h"
+#include "base/code_page_437.h"
+#include "base/utf8.h"
 #include "services/program_text.h"
-#include "services/utf8.h"
 
 namespace toerma {
 namespace {

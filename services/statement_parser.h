@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/text_value.h"
+#include "base/text_value.h"
 
 namespace toerma {
 

@@ -12,6 +12,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "services/machine.h"
+#include "services/print.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
 #include "services/text_services.h"

@@ -44,7 +44,7 @@ TEST(Startup, ChecksRunInOrderAndWriteTheirMessageWithoutALineBreak) {
       {5, 0, "Program too big to fit in memory"},
   };
   for (const Case& c : cases) {
-    HeadlessSystem::Settings s;
+    PosixSystem::Settings s;
     s.version = {c.major, 0};
     s.memory = c.memory;
     s.environment = std::vector<std::string>{};
@@ -58,7 +58,7 @@ TEST(Startup, ChecksRunInOrderAndWriteTheirMessageWithoutALineBreak) {
 }
 
 TEST(Startup, PassesAtTheExactMemoryNeededAndWithoutACoprocessor) {
-  HeadlessSystem::Settings s;
+  PosixSystem::Settings s;
   s.version = {2, 0};
   s.memory = 66864;
   s.coprocessor = false;

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "base/text_value.h"
 #include "platform/host.h"
 #include "services/program.h"
-#include "services/text_value.h"
 
 namespace toerma {
 

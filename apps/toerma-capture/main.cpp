@@ -20,10 +20,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/capture_state.h"
-#include "platform/headless/frame_png.h"
+#include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/png/frame_png.h"
 #include "services/machine.h"
 #include "services/program_open.h"
 #include "services/source_places.h"
@@ -50,7 +50,7 @@ struct Options {
   std::string dos_version;
   std::string program;
   std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
-  std::uint32_t memory = HeadlessSystem::Settings{}.memory;
+  std::uint32_t memory = PosixSystem::Settings{}.memory;
   bool no_coprocessor = false;
   bool monochrome = false;
 };
@@ -115,7 +115,7 @@ int capture(const Options& o, const SystemRun& run) {
     std::cerr << "toerma-capture: " << error << "\n";
     return bad_usage;
   }
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.directory = o.dir;
   settings.memory = o.memory;
   settings.coprocessor = !o.no_coprocessor;

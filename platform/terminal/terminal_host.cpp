@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/headless/headless_host.h"
+#include "platform/posix/posix_system.h"
 #include "platform/terminal/terminal_devices.h"
 #include "services/machine.h"
 #include "title/title_program.h"
@@ -16,9 +16,9 @@ std::optional<int> run_in_terminal() {
   std::unique_ptr<TerminalSession> session = TerminalSession::open();
   if (!session) return std::nullopt;
 
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.pass_stdout = true;
-  HeadlessSystem system(std::move(settings));
+  PosixSystem system(std::move(settings));
   TerminalDisplay display(*session);
   TerminalKeyboard keyboard(*session, display);
   TerminalSound sound(*session);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/headless/frame_png.h"
+#include "platform/png/frame_png.h"
 
 namespace toerma {
 namespace {

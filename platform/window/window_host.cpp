@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/headless/headless_host.h"
+#include "platform/posix/posix_system.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_sound.h"
@@ -61,9 +61,9 @@ std::optional<int> run_with_window() {
     if (display.open(&error)) {
       WindowKeyboard keyboard(display);
       WindowSound sound;
-      HeadlessSystem::Settings settings;
+      PosixSystem::Settings settings;
       settings.pass_stdout = true;  // the program's standard output is the process's
-      HeadlessSystem system(std::move(settings));
+      PosixSystem system(std::move(settings));
       Host host{display, keyboard, system, sound};
       Machine machine(host);
       // The window's keyboard never runs out of keys, so the run always ends with a code.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace toerma {
 

@@ -1,5 +1,5 @@
 // The run-time error numbers the system reports, one line each, in the order of their numbers.
-#include "services/runtime_error_meanings.h"
+#include "base/runtime_error_meanings.h"
 
 #include <algorithm>
 #include <array>
