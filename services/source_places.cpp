@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "base/code_page_437.h"
+#include "base/runtime_error_meanings.h"
+#include "base/utf8.h"
 #include "services/machine.h"
 #include "services/program_text.h"
-#include "base/runtime_error_meanings.h"
 #include "services/statement_program.h"
-#include "base/utf8.h"
 
 namespace toerma {
 namespace {
