@@ -15,6 +15,8 @@
 
 namespace toerma {
 
+class StatementTrace;
+
 // What start-up found out: the options of the environment and the co-processor in use.
 struct StartupOptions {
   bool coprocessor_in_use = true;
@@ -35,6 +37,7 @@ struct Machine : GraphicsContext {
   std::uint16_t program_flags = 0;            // flags word of the running program's header
   std::uint32_t program_constant_bytes = 24;  // text store room of the running program's constants
   const Program* running_program = nullptr;   // set by run_programs, for the tools' messages
+  StatementTrace* trace = nullptr;            // where statements are traced, if anywhere
   // Statements that programs of statements may still run, for fuzzing and tests: a program may
   // loop forever with jump, so a run given a budget ends with StatementBudgetSpent when it is
   // spent. Nothing means no bound, as in every real run.

@@ -15,6 +15,7 @@
 #include "services/print.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
+#include "services/statement_trace.h"
 #include "services/text_services.h"
 
 namespace toerma {
@@ -43,6 +44,7 @@ void StatementProgram::run(Machine& m) {
     }
     const Statement& s = code[next++];
     m.errors.program_counter = s.counter;
+    if (m.trace) m.trace->begin(m, *this, s);
     const auto given = [&s](std::size_t i) -> OptionalArg {
       if (!s.integers[i]) return std::nullopt;
       return static_cast<std::int16_t>(*s.integers[i]);
@@ -98,6 +100,7 @@ void StatementProgram::run(Machine& m) {
       }
       case Verb::read_keys: {
         TextValue keys = read_keys(m, integer(0));
+        if (m.trace) m.trace->keys_read(keys);
         assign_text(m, variables[static_cast<std::size_t>(s.variable)], std::move(keys));
         break;
       }

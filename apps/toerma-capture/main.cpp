@@ -28,6 +28,7 @@
 #include "services/program_open.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
+#include "services/statement_trace.h"
 #include "title/title_program.h"
 
 namespace {
@@ -46,6 +47,7 @@ struct Options {
   std::string keys;
   std::string png;
   std::string state;
+  std::string trace;
   std::string dir = ".";
   std::string dos_version;
   std::string program;
@@ -126,7 +128,22 @@ int capture(const Options& o, const SystemRun& run) {
   host.display.monochrome = o.monochrome;
   host.keyboard.type(*codes);
   Machine m(host.host);
+  // The trace goes to its file as the program runs, so that a long run keeps no copy of it.
+  std::ofstream trace_file;
+  std::optional<StatementTrace> trace;
+  if (!o.trace.empty()) {
+    trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
+    if (!trace_file) {
+      std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";
+      return output_failed;
+    }
+    m.trace = &trace.emplace(trace_file);
+  }
   const std::optional<int> exit_code = run(m);
+  if (trace) {
+    trace->finish(m, !exit_code);
+    trace_file.close();
+  }
 
   for (const std::string& report : host.display.reports) std::cerr << report << "\n";
   if (o.text_program) {
@@ -137,6 +154,10 @@ int capture(const Options& o, const SystemRun& run) {
   bool ok = true;
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
+  if (trace && !trace_file) {
+    std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";
+    ok = false;
+  }
   if (!ok) return output_failed;
   if (m.errors.reported) return ended_with_report;
   return exit_code.value_or(0);
@@ -161,6 +182,10 @@ int main(int argc, char** argv) {
                  "write the last graphics frame shown (or the frame as it stands while the "
                  "program still waits for a key) as an indexed-colour PNG file");
   app.add_option("--state", o.state, "write the state at the end as a JSON file");
+  app.add_option("--trace", o.trace,
+                 "write one JSON object a line for every statement a program of statements "
+                 "runs: counter, line, verb, arguments, keys read, fault left pending, error "
+                 "reported");
   app.add_option("--dir", o.dir, "the current directory of the program (default: this one)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--dos-version", o.dos_version,
