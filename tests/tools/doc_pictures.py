@@ -11,7 +11,9 @@ the page, optionally followed by keys=KEYS (typed in advance, as --keys takes th
 
 Each example is run with `toerma-capture --program EXAMPLE.stm --png PICTURE`. Without
 --update, every picture must be byte for byte what the build makes and be shown on its page
-(a link to it); with --update, the pictures are written into docs/.
+(a link to it); with --update, the pictures are written into docs/. A fenced block
+"jsonl trace-of=PICTURE" shows the trace of that picture's example (--trace), which must be
+what the build writes, too.
 
 usage: doc_pictures.py CAPTURE DOCS_DIR [--update]
 """
@@ -22,6 +24,19 @@ import sys
 import tempfile
 
 FENCE = re.compile(r"^```stm\s+(\S+\.png)((?:\s+keys=\S+)?)\s*$")
+TRACE = re.compile(r"^```jsonl\s+trace-of=(\S+\.png)\s*$")
+
+
+def traces(page):
+    """{picture path: the trace shown for its example} of a page."""
+    lines = page.read_text(encoding="utf-8").split("\n")
+    found = {}
+    for i, line in enumerate(lines):
+        m = TRACE.match(line)
+        if m:
+            end = lines.index("```", i + 1)
+            found[m.group(1)] = "\n".join(lines[i + 1:end]) + "\n"
+    return found
 
 
 def examples(page):
@@ -55,13 +70,16 @@ def main():
         work = pathlib.Path(work)
         for page in sorted(docs.glob("*.md")):
             text = page.read_text(encoding="utf-8")
+            shown_traces = traces(page)
             for picture, keys, program, line in examples(page):
                 count += 1
                 where = f"{page}:{line}"
                 source = work / f"example{count}.stm"
                 made = work / f"example{count}.png"
                 source.write_text(program, encoding="utf-8")
-                args = [capture, "--program", str(source), "--png", str(made)]
+                trace = work / f"example{count}.jsonl"
+                args = [capture, "--program", str(source), "--png", str(made),
+                        "--trace", str(trace)]
                 if keys:
                     args += ["--keys", keys]
                 run = subprocess.run(args, capture_output=True, text=True)
@@ -82,9 +100,17 @@ def main():
                     print(f"{where}: {picture} differs from what the build makes from the "
                           "example: run scripts/doc-pictures.sh")
                     failures += 1
+                shown = shown_traces.pop(picture, None)
+                if shown is not None and shown != trace.read_text(encoding="utf-8"):
+                    print(f"{where}: the trace shown for {picture} is not what the build "
+                          f"writes:\n{trace.read_text(encoding='utf-8')}")
+                    failures += 1
                 if f"]({picture})" not in text:
                     print(f"{where}: {picture} is not shown on the page")
                     failures += 1
+            for picture in shown_traces:
+                print(f"{page}: a trace is shown for {picture}, which no example makes")
+                failures += 1
     if count == 0:
         print(f"no examples found in {docs}")
         return 1
