@@ -17,12 +17,10 @@ namespace toerma {
 
 class StatementTrace;
 
-// What start-up found out: the options of the environment and the co-processor in use.
+// What start-up found out: whether real arithmetic uses the co-processor. The other options of
+// the environment concern text modes and monochrome adapters this machine does not have.
 struct StartupOptions {
   bool coprocessor_in_use = true;
-  bool snow_check = false;
-  bool hercules = false;
-  bool hercules_incolor = false;
 };
 
 // A Machine is the graphics context of its host's display and speaker, so every graphics

@@ -1,8 +1,8 @@
 // Start-up: the environment variables and the start-up checks with their messages.
 #include <gtest/gtest.h>
 
+#include "services/environment_options.h"
 #include "support/machine_fixture.h"
-#include "title/environment_options.h"
 #include "title/title_program.h"
 
 namespace toerma {

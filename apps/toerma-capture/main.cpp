@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/host_run/host_run.h"
 #include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
@@ -145,7 +146,7 @@ int capture(const Options& o, const SystemRun& run) {
     trace_file.close();
   }
 
-  for (const std::string& report : host.display.reports) std::cerr << report << "\n";
+  write_reports(host.display.reports);
   if (o.text_program) {
     if (const auto place = report_place(m, *o.text_program, o.program)) {
       std::cerr << "toerma-capture: " << *place << "\n";

@@ -24,15 +24,13 @@ class HeadlessDisplay : public Display {
   void show_palette(const ShownColours& colours) override;
   void leave_graphics() override;
   void write_text_screen(std::span<const std::uint8_t> text) override;
-  void report_error(std::string_view text) override { reports.emplace_back(text); }
 
   bool in_graphics = false;
   FramePixels frame{};                             // the frame as last shown
   ShownColours colours{};                          // the colours the palette shows now
   std::optional<FramePixels> last_graphics_frame;  // as shown before leaving the graphics mode
   ShownColours last_graphics_colours{};
-  std::string text_screen;           // what was written on the text screen
-  std::vector<std::string> reports;  // texts of run-time error reports
+  std::string text_screen;  // what was written on the text screen
   int frames_shown = 0;
   int palette_changes = 0;
 };

@@ -113,11 +113,6 @@ void WindowDisplay::leave_graphics() {
   close();
 }
 
-void WindowDisplay::report_error(std::string_view text) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  std::fflush(stderr);
-}
-
 bool WindowDisplay::make_step_texture(ViewSize step) {
   if (step_texture_ && step_size_ == step) return true;
   if (step_texture_) SDL_DestroyTexture(step_texture_);
