@@ -21,6 +21,7 @@
 #include <string>
 
 #include "apps/host_run/host_run.h"
+#include "apps/host_run/system_options.h"
 #include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
@@ -49,39 +50,12 @@ struct Options {
   std::string png;
   std::string state;
   std::string trace;
-  std::string dir = ".";
-  std::string dos_version;
   std::string program;
   std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
-  std::uint32_t memory = PosixSystem::Settings{}.memory;
-  bool no_coprocessor = false;
+  SystemOptions system;
   bool monochrome = false;
+  bool after_title = false;
 };
-
-// "N" or "N.MM": the major version and, when given, the minor.
-std::optional<OsVersion> parse_version(const std::string& text) {
-  OsVersion v{};
-  const auto dot = text.find('.');
-  auto number = [](const std::string& digits) -> std::optional<int> {
-    if (digits.empty() || digits.size() > 3) return std::nullopt;
-    int n = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      n = n * 10 + (c - '0');
-    }
-    return n <= 255 ? std::optional<int>(n) : std::nullopt;
-  };
-  const auto major = number(text.substr(0, dot));
-  if (!major) return std::nullopt;
-  v.major = *major;
-  v.minor = 0;
-  if (dot != std::string::npos) {
-    const auto minor = number(text.substr(dot + 1));
-    if (!minor) return std::nullopt;
-    v.minor = *minor;
-  }
-  return v;
-}
 
 // The frame to write: as it stands while the program still waits, else the last one shown
 // before the display went back to its start-up mode.
@@ -118,12 +92,7 @@ int capture(const Options& o, const SystemRun& run) {
     std::cerr << "toerma-capture: " << error << "\n";
     return bad_usage;
   }
-  PosixSystem::Settings settings;
-  settings.directory = o.dir;
-  settings.memory = o.memory;
-  settings.coprocessor = !o.no_coprocessor;
-  settings.pass_stdout = true;
-  if (!o.dos_version.empty()) settings.version = *parse_version(o.dos_version);
+  PosixSystem::Settings settings = system_settings(o.system);
 
   HeadlessHost host(settings);
   host.display.monochrome = o.monochrome;
@@ -187,22 +156,15 @@ int main(int argc, char** argv) {
                  "write one JSON object a line for every statement a program of statements "
                  "runs: counter, line, verb, arguments, keys read, fault left pending, error "
                  "reported");
-  app.add_option("--dir", o.dir, "the current directory of the program (default: this one)")
-      ->check(CLI::ExistingDirectory);
-  app.add_option("--dos-version", o.dos_version,
-                 "the operating-system version the program sees, N or N.MM (default 3.30)")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return parse_version(text) ? std::string() : "not a version N or N.MM: " + text;
-          },
-          "N[.MM]"));
-  app.add_option("--memory", o.memory, "bytes of memory the program obtains at start")
-      ->check(CLI::Range(std::uint32_t{0}, std::uint32_t{0xFFFFFFFF}));
+  add_system_options(app, o.system);
   app.add_option("--program", o.program,
                  "run this program in place of the title program, as a launch would: a program "
                  "file, or for a name ending in .stm its text form read directly");
-  app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
   app.add_flag("--monochrome", o.monochrome, "the display is monochrome (refuses graphics)");
+  app.add_flag("--after-title", o.after_title,
+               "start the program of --program on the title picture, as C or E at the title "
+               "would start it (as toerma-run does)")
+      ->needs("--program");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -221,6 +183,7 @@ int main(int argc, char** argv) {
       std::cerr << "toerma-capture: " << e.what() << "\n";
       return bad_usage;
     }
+    if (o.after_title) first = std::make_shared<TitleThenProgram>(first);
     run = [first](Machine& m) { return run_system(m, first); };
   }
   try {

@@ -41,19 +41,22 @@ else
     fail "toerma_title_frame could not write the frame"
 fi
 
-# One run in its own tmux window: the pane shows a line, waits for the go, runs toerma in an
-# empty directory (standard error to a file) and keeps the exit code and the terminal settings
-# from before and after.
+# One run in its own tmux window: the pane shows a line, waits for the go, runs toerma (or the
+# command after the name) in an empty directory (standard error to a file) and keeps the exit
+# code and the terminal settings from before and after.
 start_run() {
   local name=$1
   local dir=$work/$1
+  local command_line="\"$toerma\""
+  shift
+  (($#)) && command_line=$(printf '"%s" ' "$@")
   mkdir -p "$dir"
   {
     echo "exec 2>'$dir/shell_stderr'"  # not on the screen: the shell's note of a killed program
     echo "printf 'the normal screen before toerma\\r\\n'"
     echo "stty -g >'$dir/settings_before'"
     echo "tmux -L '$socket' wait-for 'go-$name'"
-    echo "sh -c 'echo \$\$ >\"$dir/pid\"; exec \"$toerma\" 2>\"$dir/stderr\"'"
+    echo "sh -c 'echo \$\$ >\"$dir/pid\"; exec $command_line 2>\"$dir/stderr\"'"
     echo "echo \$? >'$dir/exit_code'"
     echo "stty -g >'$dir/settings_after'"
     echo "tmux -L '$socket' wait-for -S 'done-$name'"
@@ -73,10 +76,12 @@ start_run() {
   tm wait-for -S "go-$name"
 }
 
-# Waits until the pane shows the title frame (it is drawn while the program starts).
+# Waits until the pane shows the title frame, or the frame of the PNG after the name (it is
+# drawn while the program starts).
 wait_for_picture() {
   local name=$1
   local dir=$work/$1
+  local reference=${2:-$reference}
   for _ in $(seq 100); do
     if [ "$(tm display -p -t "check:$name" '#{alternate_on}')" = 1 ]; then
       tm capture-pane -p -e -N -t "check:$name" >"$dir/screen.txt"
@@ -160,4 +165,26 @@ check_restored report
 grep -q '^Error 53 ' "$work/report/stderr" ||
   fail "no report on standard error: '$(cat "$work/report/stderr")'"
 
-echo "terminal_check: the title frame in the terminal, keys read, terminal restored"
+# toerma-run shows a program as the title would start it: the CGA demonstration's first screen
+# on the title picture; Q at its first wait ends it. A located run-time error of a text form is
+# followed by the tool's line with FILE:LINE after the report.
+if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
+  cga=$source_dir/examples/cga.stm
+  "$build/toerma-capture" --program "$cga" --after-title --png "$work/cga.png" >/dev/null ||
+    fail "toerma-capture could not write the CGA frame"
+  start_run run "$build/toerma-run" "$cga"
+  wait_for_picture run "$work/cga.png"
+  tm send-keys -t check:run q
+  check_restored run
+  [ "$(exit_code_of run)" = 0 ] || fail "toerma-run: exit code $(exit_code_of run), not 0"
+  printf 'set_screen_mode 1\nlocate_text 30 1\n' >"$work/bad.stm"
+  start_run run_error "$build/toerma-run" "$work/bad.stm"
+  check_restored run_error
+  [ "$(exit_code_of run_error)" = 3 ] ||
+    fail "toerma-run: exit code $(exit_code_of run_error) after a report, not 3"
+  want="toerma-run: $work/bad.stm:2: run-time error 5 (an argument outside what the service accepts) in: locate_text 30 1"
+  [ "$(cat "$work/run_error/stderr")" = "$(printf 'Error 5  at pgm-ctr: 18 \n%s' "$want")" ] ||
+    fail "toerma-run: standard error '$(cat "$work/run_error/stderr")'"
+fi
+
+echo "terminal_check: the title frame in the terminal, keys read, terminal restored; toerma-run"

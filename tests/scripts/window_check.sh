@@ -6,6 +6,7 @@
 #   bash window_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 toerma=$build/toerma
 check=$build/window_frame_check
 
@@ -114,5 +115,20 @@ else
   closed="(closing not checked: no X11 development files);"
 fi
 
+# toerma-run shows a program as the title would start it: the CGA demonstration's first screen
+# on the title picture, pixel for pixel; Q at its first wait ends it with exit code 0.
+(cd "$work" && exec "$build/toerma-run" "$source_dir/examples/cga.stm" >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+retry 20 window_shown '^toerma$' || fail "no window for toerma-run"
+shows_cga_frame() { shows_title_frame --program "$source_dir/examples/cga.stm"; }
+retry 20 shows_cga_frame || fail "toerma-run does not show the CGA demonstration's first screen"
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
+retry 10 ended || fail "toerma-run did not end on the key q"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "toerma-run: exit code $status"
+[ ! -s "$work/stderr" ] || fail "toerma-run wrote to standard error"
+
 echo "PASS: window shown, title frame pixel for pixel, closed by q with exit code 0;" \
-  "$closed report on standard error"
+  "$closed report on standard error; toerma-run shows the CGA demonstration"

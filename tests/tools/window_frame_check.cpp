@@ -4,9 +4,12 @@
 // sit in the largest centred 4:3 rectangle with black around it. By default the centre of each
 // frame pixel's area must show its colour exactly (the last, fractional step of the window's
 // scaling is smoothed, so only centres are sure); with --exact the window must show each frame
-// pixel as a solid block, which a view of whole multiples (1600x1200: 5x6) allows.
+// pixel as a solid block, which a view of whole multiples (1600x1200: 5x6) allows. With
+// --program FILE the frame is the one that program shows at its first wait, started on the
+// title picture as toerma-run starts it.
 //
-//   window_frame_check SHOT.ppm [--exact]      exit 0: match, 1: mismatch, 2: cannot check
+//   window_frame_check SHOT.ppm [--exact] [--program FILE]
+//                                              exit 0: match, 1: mismatch, 2: cannot check
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +20,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "services/machine.h"
+#include "services/program_open.h"
 #include "title/title_program.h"
 
 namespace {
@@ -79,11 +83,22 @@ std::string hex(const Rgb& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--exact") != 0)) {
-    std::cerr << "usage: window_frame_check SHOT.ppm [--exact]\n";
+  bool exact = false;
+  const char* program = nullptr;
+  bool usage = argc < 2;
+  for (int i = 2; i < argc && !usage; ++i) {
+    if (std::strcmp(argv[i], "--exact") == 0) {
+      exact = true;
+    } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
+      program = argv[++i];
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::cerr << "usage: window_frame_check SHOT.ppm [--exact] [--program FILE]\n";
     return 2;
   }
-  const bool exact = argc == 3;
   Image shot;
   std::string error;
   if (!read_ppm(argv[1], shot, error)) {
@@ -91,10 +106,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The frame the title shows while it waits for its key.
+  // The frame the title (or the program) shows while it waits for its key.
   toerma::HeadlessHost headless;
   toerma::Machine machine(headless.host);
-  toerma::run_title_system(machine);
+  if (program) {
+    try {
+      toerma::run_system(machine, std::make_shared<toerma::TitleThenProgram>(
+                                      toerma::open_program_for_run(program)));
+    } catch (const toerma::ProgramOpenError& e) {
+      std::cerr << "window_frame_check: " << e.what() << "\n";
+      return 2;
+    }
+  } else {
+    toerma::run_title_system(machine);
+  }
   const toerma::FramePixels& frame = headless.display.frame;
   const toerma::ShownColours& colours = headless.display.colours;
 
@@ -157,6 +182,7 @@ int main(int argc, char** argv) {
   }
   int lit = 0;
   for (std::uint8_t n : frame) lit += n != 0;
-  std::cout << "the window shows the title frame (" << lit << " of 64000 pixels not colour 0)\n";
+  std::cout << "the window shows the " << (program ? "program's" : "title") << " frame (" << lit
+            << " of 64000 pixels not colour 0)\n";
   return 0;
 }
