@@ -4,79 +4,34 @@
 #include "services/statement_trace.h"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "base/code_page_437.h"
 #include "services/machine.h"
+#include "services/statement_lexer.h"
 #include "services/statement_program.h"
 
 namespace toerma {
 namespace {
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
+using statement_text::Token;
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-struct Token {
-  std::string text;  // a string's characters with its escapes resolved
-  bool string = false;
-};
-
-// The tokens of the statement that starts at `from` (a line the reader accepted).
+// The tokens of the statement that starts at `from` (on a line the reader accepted).
 std::vector<Token> statement_tokens(std::string_view code, std::size_t from) {
-  std::vector<Token> tokens;
-  std::size_t i = from;
-  while (i < code.size() && code[i] != '\n' && code[i] != '\r' && code[i] != '#') {
-    if (is_blank(code[i])) {
-      ++i;
-      continue;
-    }
-    Token t;
-    if (code[i] == '"') {
-      t.string = true;
-      for (++i; i < code.size() && code[i] != '"'; ++i) {
-        if (code[i] != '\\' || i + 1 >= code.size()) {
-          t.text += code[i];
-        } else if (code[i + 1] == 'x' && i + 3 < code.size()) {
-          t.text += static_cast<char>(hex_digit(code[i + 2]) * 16 + hex_digit(code[i + 3]));
-          i += 3;
-        } else {
-          t.text += code[++i];
-        }
-      }
-      ++i;  // the closing quote
-    } else {
-      while (i < code.size() && !is_blank(code[i]) && code[i] != '\n' && code[i] != '\r' &&
-             code[i] != '#') {
-        t.text += code[i++];
-      }
-    }
-    tokens.push_back(std::move(t));
-  }
-  return tokens;
+  std::size_t end = code.find('\n', from);
+  if (end == std::string_view::npos) end = code.size();
+  std::string_view line = code.substr(from, end - from);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return statement_text::tokenize(line, from, 0);
 }
 
 // A number as JSON: an integer (decimal or 0x) as its decimal value, a real as the shortest
 // form of the 64-bit value read; nothing for a name.
 std::optional<std::string> json_number(const std::string& text) {
-  std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
-  const bool negative = text[0] == '-';
-  if (text.size() > i + 2 && text[i] == '0' && text[i + 1] == 'x') {
-    long long v = 0;
-    for (std::size_t k = i + 2; k < text.size(); ++k) v = v * 16 + hex_digit(text[k]);
-    return std::to_string(negative ? -v : v);
-  }
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
-  const double value = std::strtod(text.c_str(), nullptr);
+  if (const auto integer = statement_text::integer_value(text)) return std::to_string(*integer);
+  const statement_text::Real real = statement_text::real_value(text);
+  if (real.state != statement_text::Real::valid) return std::nullopt;
   char out[32];
-  const auto [end, ec] = std::to_chars(out, out + sizeof out, value);
+  const auto [end, ec] = std::to_chars(out, out + sizeof out, real.value);
   return std::string(out, end);
 }
 
