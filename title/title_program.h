@@ -12,8 +12,8 @@
 
 namespace toerma {
 
-// The text store room of the title program's constants: 21 constants, 373 characters.
-inline constexpr std::uint32_t title_constant_bytes = 397;
+// The text store room of the title program's constants: 21 constants of 373 characters.
+inline constexpr std::uint32_t title_constant_bytes = 373 + TextStore::constants_overhead;
 
 class TitleProgram : public Program {
  public:
