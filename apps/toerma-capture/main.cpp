@@ -7,13 +7,11 @@
 // by a line of the tool's own that names the statement: "toerma-capture: FILE:LINE: run-time
 // error 5 (an argument outside what the service accepts) in: locate_text 30 1".
 //
-// Exit status: the program's own exit code (0), also when the keys ran out while the program
-// still waited for a key; 3 when the run ended with a run-time error report (the outputs are
-// written all the same); 2 for a bad command line or bad keys; 1 when an output cannot be
-// written.
-#include <CLI/CLI.hpp>
+// Exit status: as exit_status below says, and --help.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -23,9 +21,11 @@
 #include "apps/host_run/host_run.h"
 #include "apps/host_run/system_options.h"
 #include "apps/toerma-capture/capture_state.h"
+#include "apps/tool-conventions/tool_command_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/frame_png.h"
+#include "platform/posix/output_file.h"
 #include "services/machine.h"
 #include "services/program_open.h"
 #include "services/source_places.h"
@@ -37,9 +37,14 @@ namespace {
 
 using namespace toerma;
 
-constexpr int bad_usage = 2;
-constexpr int output_failed = 1;
+constexpr int bad_usage = tool::bad_usage;
+constexpr int output_failed = tool::failure;
 constexpr int ended_with_report = 3;
+constexpr const char* exit_status =
+    "Exit status: the program's own exit code (0), also when the keys ran out while it still "
+    "waited for a key; 3 when the run ended with a run-time error report (the outputs are "
+    "written all the same); 1 when an output cannot be written, the program's standard output "
+    "included; 2 for a bad command line or bad keys.";
 
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
 // (nothing): the title program, or the program of --program in its place.
@@ -74,12 +79,12 @@ bool write_png(const HeadlessDisplay& display, const std::string& path) {
   return written;
 }
 
+// "-" is standard output.
 bool write_text_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) {
-    std::cerr << "toerma-capture: " << path << ": cannot write the file\n";
+  std::string error;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (!write_output_file(path, {bytes, text.size()}, &error, true)) {
+    std::cerr << "toerma-capture: cannot write " << error << "\n";
     return false;
   }
   return true;
@@ -122,6 +127,11 @@ int capture(const Options& o, const SystemRun& run) {
     }
   }
   bool ok = true;
+  if (const int e = host.system.stdout_failure()) {
+    std::cerr << "toerma-capture: the program's standard output cannot be written: "
+              << std::strerror(e) << "\n";
+    ok = false;
+  }
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
   if (trace && !trace_file) {
@@ -136,13 +146,16 @@ int capture(const Options& o, const SystemRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
+  // A reader of standard output that went away makes a write fail, which is reported, rather
+  // than ending the tool before its other outputs are written.
+  std::signal(SIGPIPE, SIG_IGN);
+  tool::ToolCommandLine command_line(
+      "toerma-capture",
       "Runs the title program without a display, with the keys typed in advance, and writes "
-      "what it showed."};
-  app.footer(
-      "Exit status: the program's exit code (0), also when it still waits for a key at the end "
-      "of the keys; 3 when the run ended with a run-time error report; 1 when an output cannot "
-      "be written; 2 for a bad command line.");
+      "what it showed.",
+      exit_status);
+  command_line.usage_when_empty();
+  CLI::App& app = command_line.app();
   Options o;
   app.add_option("--keys", o.keys,
                  "the keys, in order, as if typed before the program started: UTF-8 "
@@ -151,7 +164,8 @@ int main(int argc, char** argv) {
   app.add_option("--png", o.png,
                  "write the last graphics frame shown (or the frame as it stands while the "
                  "program still waits for a key) as an indexed-colour PNG file");
-  app.add_option("--state", o.state, "write the state at the end as a JSON file");
+  app.add_option("--state", o.state,
+                 "write the state at the end as a JSON file (- for standard output)");
   app.add_option("--trace", o.trace,
                  "write one JSON object a line for every statement a program of statements "
                  "runs: counter, line, verb, arguments, keys read, fault left pending, error "
@@ -165,14 +179,8 @@ int main(int argc, char** argv) {
                "start the program of --program on the title picture, as C or E at the title "
                "would start it (as toerma-run does)")
       ->needs("--program");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return bad_usage;
-  }
+  app.set_version_flag("--version", "toerma-capture " TOERMA_VERSION);
+  if (const auto status = command_line.parse(argc, argv)) return *status;
   SystemRun run = run_title_system;
   if (!o.program.empty()) {
     std::shared_ptr<Program> first;

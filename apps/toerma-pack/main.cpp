@@ -2,38 +2,30 @@
 // line and the reason when it breaks the rules ("SOURCE:LINE: reason"), and otherwise writes
 // the program file. --listing prints every line with the counter of its statement; --where
 // tells the line of the statement that a counter of a report names.
-#include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "apps/tool-conventions/tool_command_line.h"
+#include "platform/posix/output_file.h"
 #include "services/program_file.h"
+#include "services/program_open.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
 #include "services/source_places.h"
 
 namespace {
 
-constexpr int bad_usage = 2;
-
-int fail(const std::string& message) {
-  std::cerr << "toerma-pack: " << message << "\n";
-  return 1;
-}
-
 // The statement that `counter` names, as "SOURCE:LINE: statement".
-int print_where(const std::string& source, const std::string& text, std::uint16_t counter) {
+int print_where(const toerma::tool::ToolCommandLine& command_line, const std::string& source,
+                const std::string& text, std::uint16_t counter) {
   const std::string code = toerma::encode_program_text(text);
   const toerma::StatementList list = toerma::parse_statements(code);
   if (const auto place = toerma::statement_at(list, code, counter)) {
     std::cout << source << ":" << place->line << ": " << place->text << "\n";
-    return 0;
+    return toerma::tool::success;
   }
   std::string message =
       source + ": no statement starts at byte " + std::to_string(counter) + " of the code";
@@ -41,13 +33,15 @@ int print_where(const std::string& source, const std::string& text, std::uint16_
     message += " (the one before starts at " + std::to_string(before->counter) + ", " + source +
                ":" + std::to_string(before->line) + ")";
   }
-  return fail(message);
+  return command_line.fail(message);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Checks the text form of a program and writes its program file."};
+  toerma::tool::ToolCommandLine command_line(
+      "toerma-pack", "Checks the text form of a program and writes its program file.");
+  CLI::App& app = command_line.app();
   std::string source;
   std::string output;
   bool needs_coprocessor = false;
@@ -57,7 +51,9 @@ int main(int argc, char** argv) {
   std::optional<std::uint16_t> where;
   app.add_option("SOURCE", source, "the program's statements, UTF-8 text")->required();
   app.add_option("-o,--output", output,
-                 "the program file to write (required unless --listing or --where is given)");
+                 "the program file to write (- for standard output): a file is replaced only "
+                 "by a whole new one, a symlink's target is written, a device or a pipe is "
+                 "written directly; required unless --listing or --where is given");
   app.add_flag("--listing", listing,
                "print every line of the source after the program counter of its statement "
                "and its line number");
@@ -72,32 +68,29 @@ int main(int argc, char** argv) {
   app.add_option("--memory", memory,
                  "bytes of memory the program needs (default: 66864 plus the code's length)")
       ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{UINT32_MAX}));
-  CLI11_PARSE(app, argc, argv);
+  app.set_version_flag("--version", "toerma-pack " TOERMA_VERSION);
+  if (const auto status = command_line.parse(argc, argv)) return *status;
   if (output.empty() && !listing && !where) {
-    std::cerr << "toerma-pack: -o FILE is required unless --listing or --where is given\n";
-    return bad_usage;
+    return command_line.usage_error("-o FILE is required unless --listing or --where is given");
   }
 
-  std::error_code ec;
-  if (std::filesystem::is_directory(source, ec)) {
-    return fail("cannot read " + source + ": " + std::strerror(EISDIR));
+  std::string text;
+  try {
+    text = toerma::read_program_text_file(source);
+  } catch (const toerma::ProgramOpenError& e) {
+    return command_line.fail(e.what());
   }
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return fail("cannot read " + source + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return fail("cannot read " + source + ": " + std::strerror(errno));
 
   try {
-    if (listing) std::cout << toerma::program_listing(text.str());
+    if (listing) std::cout << toerma::program_listing(text);
     if (where) {
-      const int status = print_where(source, text.str(), *where);
-      if (status != 0) return status;
+      const int status = print_where(command_line, source, text, *where);
+      if (status != toerma::tool::success) return status;
     }
   } catch (const toerma::ProgramTextError& e) {
-    return fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
+    return command_line.fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
-  if (output.empty()) return 0;
+  if (output.empty()) return toerma::tool::success;
 
   toerma::PackOptions options;
   if (needs_coprocessor) options.flags |= toerma::program_flag::needs_coprocessor;
@@ -105,27 +98,14 @@ int main(int argc, char** argv) {
   options.memory = memory;
   std::vector<std::uint8_t> file;
   try {
-    file = toerma::pack_program_text(text.str(), options);
+    file = toerma::pack_program_text(text, options);
   } catch (const toerma::ProgramTextError& e) {
-    return fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
+    return command_line.fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
 
-  // Written beside the target and renamed, so that a failed write leaves no half file.
-  const std::string partial = output + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(partial, ec);
-      return fail("cannot write " + output);
-    }
+  std::string error;
+  if (!toerma::write_output_file(output, file, &error, true)) {
+    return command_line.fail("cannot write " + error);
   }
-  std::filesystem::rename(partial, output, ec);
-  if (ec) {
-    std::filesystem::remove(partial, ec);
-    return fail("cannot write " + output);
-  }
-  return 0;
+  return toerma::tool::success;
 }

@@ -4,12 +4,11 @@
 // sit in the largest centred 4:3 rectangle with black around it. By default the centre of each
 // frame pixel's area must show its colour exactly (the last, fractional step of the window's
 // scaling is smoothed, so only centres are sure); with --exact the window must show each frame
-// pixel as a solid block, which a view of whole multiples (1600x1200: 5x6) allows. With
-// --program FILE the frame is the one that program shows at its first wait, started on the
-// title picture as toerma-run starts it.
+// pixel as a solid block, which a view of whole multiples (1600x1200: 5x6) allows. With --frame
+// the reference is that frame, as toerma-capture writes it, instead of the title's.
 //
-//   window_frame_check SHOT.ppm [--exact] [--program FILE]
-//                                              exit 0: match, 1: mismatch, 2: cannot check
+//   window_frame_check SHOT.ppm [--exact] [--frame PNG]   exit 0: match, 1: mismatch, 2: cannot
+//   check
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +18,8 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/png/frame_png.h"
 #include "services/machine.h"
-#include "services/program_open.h"
 #include "title/title_program.h"
 
 namespace {
@@ -84,19 +83,18 @@ std::string hex(const Rgb& c) {
 
 int main(int argc, char** argv) {
   bool exact = false;
-  const char* program = nullptr;
-  bool usage = argc < 2;
-  for (int i = 2; i < argc && !usage; ++i) {
+  const char* reference = nullptr;
+  for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--exact") == 0) {
       exact = true;
-    } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
-      program = argv[++i];
+    } else if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
+      reference = argv[++i];
     } else {
-      usage = true;
+      argc = 0;
     }
   }
-  if (usage) {
-    std::cerr << "usage: window_frame_check SHOT.ppm [--exact] [--program FILE]\n";
+  if (argc < 2) {
+    std::cerr << "usage: window_frame_check SHOT.ppm [--exact] [--frame PNG]\n";
     return 2;
   }
   Image shot;
@@ -106,22 +104,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The frame the title (or the program) shows while it waits for its key.
+  // The frame the title shows while it waits for its key, or the one given.
   toerma::HeadlessHost headless;
   toerma::Machine machine(headless.host);
-  if (program) {
-    try {
-      toerma::run_system(machine, std::make_shared<toerma::TitleThenProgram>(
-                                      toerma::open_program_for_run(program)));
-    } catch (const toerma::ProgramOpenError& e) {
-      std::cerr << "window_frame_check: " << e.what() << "\n";
+  toerma::PngFrame given;
+  if (reference) {
+    auto read = toerma::read_frame_png(reference, &error);
+    if (!read) {
+      std::cerr << "window_frame_check: " << reference << ": " << error << "\n";
       return 2;
     }
+    given = *read;
   } else {
     toerma::run_title_system(machine);
   }
-  const toerma::FramePixels& frame = headless.display.frame;
-  const toerma::ShownColours& colours = headless.display.colours;
+  const toerma::FramePixels& frame = reference ? given.frame : headless.display.frame;
+  const toerma::ShownColours& colours = reference ? given.colours : headless.display.colours;
 
   // The view: the largest 4:3 rectangle, centred.
   int vw = shot.w, vh = shot.h;
@@ -182,7 +180,7 @@ int main(int argc, char** argv) {
   }
   int lit = 0;
   for (std::uint8_t n : frame) lit += n != 0;
-  std::cout << "the window shows the " << (program ? "program's" : "title") << " frame (" << lit
+  std::cout << "the window shows the " << (reference ? "given" : "title") << " frame (" << lit
             << " of 64000 pixels not colour 0)\n";
   return 0;
 }
