@@ -7,14 +7,12 @@
 // Exit status: the program's exit code (0); 3 when the run ended with a run-time error report;
 // 1 when there is no display and no terminal; 2 for a bad command line or a program that
 // cannot be read or is refused.
-#include <CLI/CLI.hpp>
-#include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "apps/host_run/host_run.h"
 #include "apps/host_run/system_options.h"
+#include "apps/tool-conventions/tool_command_line.h"
 #include "services/program_open.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
@@ -30,9 +28,12 @@ namespace {
 
 using namespace toerma;
 
-constexpr int no_display = 1;
-constexpr int bad_usage = 2;
+constexpr int no_display = tool::failure;
 constexpr int ended_with_report = 3;
+constexpr const char* exit_status =
+    "Exit status: the program's exit code (0); 3 when the run ended with a run-time error "
+    "report; 1 when there is no display and no terminal; 2 for a bad command line or a "
+    "program that cannot be read or is refused.";
 
 std::unique_ptr<OpenedDevices> open_devices() {
   std::unique_ptr<OpenedDevices> devices;
@@ -48,13 +49,13 @@ std::unique_ptr<OpenedDevices> open_devices() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
+  tool::ToolCommandLine command_line(
+      "toerma-run",
       "Shows a program in a window, or in the terminal where there is no display, as C or E at "
-      "the title would start it, without packing it and without the menu."};
-  app.footer(
-      "Exit status: the program's exit code (0); 3 when the run ended with a run-time error "
-      "report; 1 when there is no display and no terminal; 2 for a bad command line or a "
-      "program that cannot be read or is refused.");
+      "the title would start it, without packing it and without the menu.",
+      exit_status);
+  command_line.usage_when_empty();
+  CLI::App& app = command_line.app();
   std::string path;
   SystemOptions system;
   bool no_title = false;
@@ -65,21 +66,15 @@ int main(int argc, char** argv) {
   app.add_flag("--no-title", no_title,
                "start on the text screen of the start-up instead of the title picture, as "
                "toerma-capture --program does");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return bad_usage;
-  }
+  app.set_version_flag("--version", "toerma-run " TOERMA_VERSION);
+  if (const auto status = command_line.parse(argc, argv)) return *status;
 
   std::shared_ptr<Program> program;
   try {
     program = open_program_for_run(path);
   } catch (const ProgramOpenError& e) {
-    std::cerr << "toerma-run: " << e.what() << "\n";
-    return bad_usage;
+    command_line.fail(e.what());
+    return tool::bad_usage;
   }
   const auto text_program = std::dynamic_pointer_cast<const StatementProgram>(program);
   std::shared_ptr<Program> first = program;
@@ -87,7 +82,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<OpenedDevices> devices = open_devices();
   if (!devices) {
-    std::fputs("toerma-run: no display and no terminal to show the program on\n", stderr);
+    command_line.fail("no display and no terminal to show the program on");
     return no_display;
   }
   const ClosingLine place = [&](const Machine& m) -> std::optional<std::string> {
