@@ -3,7 +3,9 @@
 // ends (a call that fails never returns to the interpreter).
 #include "services/statement_trace.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/code_page_437.h"
 #include "services/machine.h"
@@ -24,15 +26,29 @@ std::vector<Token> statement_tokens(std::string_view code, std::size_t from) {
   return statement_text::tokenize(line, from, 0);
 }
 
+// The shortest decimal form that reads back as `value`: a whole number without a point or an
+// exponent, any other as printf's %g of the fewest digits that round-trip. (Written with
+// printf, since not every C++ library formats floating-point numbers with to_chars.)
+std::string shortest_real(double value) {
+  char out[40];
+  if (value == std::trunc(value) && std::fabs(value) < 1e17) {
+    std::snprintf(out, sizeof out, "%.0f", value);
+    return out;
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(out, sizeof out, "%.*g", digits, value);
+    if (std::strtod(out, nullptr) == value) break;
+  }
+  return out;
+}
+
 // A number as JSON: an integer (decimal or 0x) as its decimal value, a real as the shortest
 // form of the 64-bit value read; nothing for a name.
 std::optional<std::string> json_number(const std::string& text) {
   if (const auto integer = statement_text::integer_value(text)) return std::to_string(*integer);
   const statement_text::Real real = statement_text::real_value(text);
   if (real.state != statement_text::Real::valid) return std::nullopt;
-  char out[32];
-  const auto [end, ec] = std::to_chars(out, out + sizeof out, real.value);
-  return std::string(out, end);
+  return shortest_real(real.value);
 }
 
 bool takes_mask(std::string_view verb) {
