@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "graphics/figures.h"
 #include "graphics/graphics_context.h"
@@ -11,8 +10,6 @@
 
 namespace toerma {
 namespace {
-
-using Real = long double;  // products and quotients of the radii and angles
 
 constexpr ColourNumber omitted_colour = highest_colour;
 constexpr std::uint32_t largest_radius = 6553;  // 100 x 6553 x 6553 still fits in 32 bits
@@ -104,17 +101,23 @@ float usable_angle(float angle) {
 // are slow (their argument reduction alone takes hundreds of cycles), so the 64-bit ones come
 // first: for |r| <= 32768 their product differs from the extended one by less than 1e-11, so
 // where it lies farther than 1e-9 from a half, and inside the 16-bit range, both round to the
-// same whole number. Only near a half does the extended product decide.
-template <typename Fast, typename Extended>
+// same whole number. Only near a half does the extended product decide. Its sine and cosine
+// are the C library's for long double, taken to the nearest extended value: where long double
+// is the extended type, the values these ends have always had. Where it is wider (a 128-bit
+// type) the nearest extended value is the correctly rounded sine or cosine, which the extended
+// library gives too but for a rare last bit; a product that lies nearer to a half than 1e-9
+// and that one bit turns is the only place where the two platforms could part.
+template <typename Fast, typename Precise>
 std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, Fast fast,
-                                  Extended extended) {
+                                  Precise extended) {
   const double v = fast(double{q}) * r;
   const double whole = std::floor(v);
   const double rest = v - whole;  // exact
   if (std::fabs(rest - 0.5) > 1e-9 && std::fabs(v) < 32767.0) {
     return static_cast<std::int16_t>(rest > 0.5 ? whole + 1 : whole);
   }
-  return round_coordinate(m, extended(Real(q)) * r);
+  return round_coordinate(
+      m, Extended::from_long_double(extended(static_cast<long double>(q))) * Extended::from_int(r));
 }
 
 }  // namespace
@@ -123,9 +126,9 @@ std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, F
 ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b) {
   const float q = std::fabs(angle);
   const std::int16_t dx = rounded_trig_product(
-      m, q, a, [](double t) { return std::cos(t); }, [](Real t) { return std::cos(t); });
+      m, q, a, [](double t) { return std::cos(t); }, [](long double t) { return std::cos(t); });
   const std::int16_t dy = rounded_trig_product(
-      m, q, b, [](double t) { return std::sin(t); }, [](Real t) { return std::sin(t); });
+      m, q, b, [](double t) { return std::sin(t); }, [](long double t) { return std::sin(t); });
   return {dx, wrap16(-std::int64_t{dy})};
 }
 
@@ -152,9 +155,10 @@ void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, doub
   std::int16_t b = 0;
   if (f < 1.0F) {
     a = round_coordinate(m, radius);
-    b = round_coordinate(m, Real(radius) * Real(f));
+    b = round_coordinate(m, Extended::from_double(radius) * Extended::from_double(f));
   } else {
-    a = round_coordinate(m, Real(radius) * (1.0L / Real(f)));
+    const Extended inverse = Extended::from_int(1) / Extended::from_double(f);
+    a = round_coordinate(m, Extended::from_double(radius) * inverse);
     b = round_coordinate(m, radius);
   }
 
@@ -175,9 +179,11 @@ void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, doub
   if (eo == so) {
     // Both ends on one pixel: the whole ellipse when the arc spans more than half a turn the
     // way it runs, else that one pixel.
-    constexpr Real pi = std::numbers::pi_v<Real>;
-    const Real d = Real(start) - Real(end);
-    const bool whole = (d < 0 && Real(end) - Real(start) > pi) || (d > 0 && d <= pi);
+    const Extended first = Extended::from_double(start);
+    const Extended last = Extended::from_double(end);
+    const Extended d = first - last;
+    const Extended zero;
+    const bool whole = (d < zero && last - first > extended_pi) || (d > zero && d <= extended_pi);
     if (whole) {
       draw_ellipse(s, centre, a, b, c, [](int, int) { return true; });
     } else {

@@ -179,7 +179,6 @@ int main(int argc, char** argv) {
                "start the program of --program on the title picture, as C or E at the title "
                "would start it (as toerma-run does)")
       ->needs("--program");
-  app.set_version_flag("--version", "toerma-capture " TOERMA_VERSION);
   if (const auto status = command_line.parse(argc, argv)) return *status;
   SystemRun run = run_title_system;
   if (!o.program.empty()) {

@@ -68,7 +68,6 @@ int main(int argc, char** argv) {
   app.add_option("--memory", memory,
                  "bytes of memory the program needs (default: 66864 plus the code's length)")
       ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{UINT32_MAX}));
-  app.set_version_flag("--version", "toerma-pack " TOERMA_VERSION);
   if (const auto status = command_line.parse(argc, argv)) return *status;
   if (output.empty() && !listing && !where) {
     return command_line.usage_error("-o FILE is required unless --listing or --where is given");

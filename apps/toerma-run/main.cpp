@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
   app.add_flag("--no-title", no_title,
                "start on the text screen of the start-up instead of the title picture, as "
                "toerma-capture --program does");
-  app.set_version_flag("--version", "toerma-run " TOERMA_VERSION);
   if (const auto status = command_line.parse(argc, argv)) return *status;
 
   std::shared_ptr<Program> program;
