@@ -50,19 +50,22 @@ fi
 # One run in its own tmux window: the pane shows a line, waits for the go, runs toerma in an
 # empty directory (standard error to a file) and keeps the exit code and the terminal settings
 # from before and after. The second argument is given to env before toerma (default: a terminal
-# with 24-bit colour), the third goes before the command (a pipe into it).
+# with 24-bit colour), the third goes before the command (a pipe into it); a command after them
+# runs in place of toerma.
 start_run() {
   local name=$1
   local dir=$work/$1
   local environment=${2:-COLORTERM=truecolor}
   local input=${3:-}
+  local command_line="\"$toerma\""
+  if (($# > 3)); then command_line=$(shift 3 && printf '"%s" ' "$@"); fi
   mkdir -p "$dir"
   {
     echo "exec 2>'$dir/shell_stderr'"  # not on the screen: the shell's note of a killed program
     echo "printf 'the normal screen before toerma\\r\\n'"
     echo "stty -g >'$dir/settings_before'"
     echo "tmux -L '$socket' wait-for 'go-$name'"
-    echo "sh -c 'echo \$\$ >\"$dir/pid\"; $input exec env $environment \"$toerma\" 2>\"$dir/stderr\"'"
+    echo "sh -c 'echo \$\$ >\"$dir/pid\"; $input exec env $environment $command_line 2>\"$dir/stderr\"'"
     echo "echo \$? >'$dir/exit_code'"
     echo "stty -g >'$dir/settings_after'"
     echo "tmux -L '$socket' wait-for -S 'done-$name'"
@@ -82,8 +85,9 @@ start_run() {
   tm wait-for -S "go-$name"
 }
 
-# Waits until the pane shows the title frame (it is drawn while the program starts), in the
-# colours given after the name (default: the palette's in 24-bit colour).
+# Waits until the pane shows the title frame, or the frame of the PNG in $reference when the
+# call sets it (it is drawn while the program starts), in the colours given after the name
+# (default: the palette's in 24-bit colour).
 wait_for_picture() {
   local name=$1
   local dir=$work/$1
@@ -214,6 +218,28 @@ grep -q "no display and no terminal" "$work/none.err" ||
   fail "without a terminal: '$(cat "$work/none.err")'"
 [ ! -s "$work/none.out" ] || fail "without a terminal something went to standard output"
 
+# toerma-run shows a program as the title would start it: the CGA demonstration's first screen
+# on the title picture; Q at its first wait ends it. A located run-time error of a text form is
+# followed by the tool's line with FILE:LINE after the report.
+if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
+  cga=$source_dir/examples/cga.stm
+  "$build/toerma-capture" --program "$cga" --after-title --png "$work/cga.png" >/dev/null ||
+    fail "toerma-capture could not write the CGA frame"
+  start_run run "" "" "$build/toerma-run" "$cga"
+  reference=$work/cga.png wait_for_picture run
+  tm send-keys -t check:run q
+  check_restored run
+  [ "$(exit_code_of run)" = 0 ] || fail "toerma-run: exit code $(exit_code_of run), not 0"
+  printf 'set_screen_mode 1\nlocate_text 30 1\n' >"$work/bad.stm"
+  start_run run_error "" "" "$build/toerma-run" "$work/bad.stm"
+  check_restored run_error
+  [ "$(exit_code_of run_error)" = 3 ] ||
+    fail "toerma-run: exit code $(exit_code_of run_error) after a report, not 3"
+  want="toerma-run: $work/bad.stm:2: run-time error 5 (an argument outside what the service accepts) in: locate_text 30 1"
+  [ "$(cat "$work/run_error/stderr")" = "$(printf 'Error 5  at pgm-ctr: 18 \n%s' "$want")" ] ||
+    fail "toerma-run: standard error '$(cat "$work/run_error/stderr")'"
+fi
+
 echo "terminal_check: the title frame in the terminal in 24-bit and 256 colours, keys read" \
   "(from the terminal too when standard input is a pipe), terminal restored; refused on a" \
-  "dumb terminal and without one"
+  "dumb terminal and without one; toerma-run"
