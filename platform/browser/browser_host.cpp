@@ -15,7 +15,7 @@ constexpr double longest_turn_milliseconds = 8;
 
 class BrowserDevices : public OpenedDevices {
  public:
-  BrowserDevices() : keyboard_(display_) {}
+  explicit BrowserDevices(const std::string& key_element) : keyboard_(display_, key_element) {}
   Display& display() override { return display_; }
   Keyboard& keyboard() override { return keyboard_; }
   Sound& sound() override { return sound_; }
@@ -28,8 +28,8 @@ class BrowserDevices : public OpenedDevices {
 
 }  // namespace
 
-std::unique_ptr<OpenedDevices> open_browser() {
-  return std::make_unique<BrowserDevices>();
+std::unique_ptr<OpenedDevices> open_browser(const std::string& key_element) {
+  return std::make_unique<BrowserDevices>(key_element);
 }
 
 void BrowserSystem::yield_to_host() {

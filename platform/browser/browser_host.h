@@ -5,15 +5,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/posix/posix_system.h"
 
 namespace toerma {
 
-// Opens the page's display, keyboard and speaker. The keyboard never runs out of keys: a run
-// on it always ends.
-std::unique_ptr<OpenedDevices> open_browser();
+// Opens the page's display, keyboard and speaker. The keyboard takes the key presses of the
+// whole document, or with a CSS selector only those of that element (the canvas of a page that
+// has other places to type in). The keyboard never runs out of keys: a run on it always ends.
+std::unique_ptr<OpenedDevices> open_browser(const std::string& key_element = {});
+
+// Ends the program on the page's keyboard at once: at its wait for a key, or before its next
+// statement while it computes.
+void request_program_end();
 
 // The page's file system; a program that computes long lets the page run now and then.
 class BrowserSystem : public PosixSystem {
