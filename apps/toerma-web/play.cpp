@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/browser/browser_host.h"
+#include "platform/posix/posix_system.h"
 #include "services/machine.h"
 #include "services/program_file.h"
 #include "services/program_open.h"
@@ -92,7 +93,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void toerma_play_run(const char* utf8, int size,
   PosixSystem::Settings settings;
   settings.pass_stdout = true;  // the program's standard output goes to the browser's console
   settings.environment = std::vector<std::string>{};
-  BrowserSystem system(std::move(settings));
+  PosixSystem system(std::move(settings));
   Host host{last_devices->display(), last_devices->keyboard(), system, last_devices->sound()};
   Machine machine(host);
   std::shared_ptr<Program> first = program;

@@ -166,6 +166,16 @@ bool BrowserKeyboard::take_break() {
   return true;
 }
 
+bool BrowserKeyboard::end_requested() {
+  if (end_requested_) return true;
+  if (++statements_since_clock_read_ < statements_between_clock_reads) return false;
+  statements_since_clock_read_ = 0;
+  if (emscripten_get_now() - last_turn_ < longest_turn_milliseconds) return false;
+  emscripten_sleep(0);
+  last_turn_ = emscripten_get_now();
+  return end_requested_;
+}
+
 void request_program_end() {
   if (the_keyboard) the_keyboard->request_end();
 }

@@ -52,7 +52,10 @@ class BrowserKeyboard : public Keyboard {
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;
   bool take_break() override;
-  bool end_requested() override { return end_requested_; }
+  // Whether the page asked the program to end (request_end). A program that computes long
+  // gives the browser the thread back now and then here, so that the page stays responsive
+  // and keys and the page's request come in.
+  bool end_requested() override;
 
   // What a key press gives; true when the browser's own action for it is to be prevented.
   bool press(const BrowserKey& key);
@@ -64,7 +67,14 @@ class BrowserKeyboard : public Keyboard {
   // Keys past this many are dropped until the program takes some, as a full buffer does.
   static constexpr std::size_t buffer_capacity = 256;
 
+  // The clock is read every this many statements; the thread goes back to the browser after
+  // this long without a pause.
+  static constexpr int statements_between_clock_reads = 64;
+  static constexpr double longest_turn_milliseconds = 8;
+
   BrowserDisplay& display_;
+  int statements_since_clock_read_ = 0;
+  double last_turn_ = 0;
   std::deque<std::uint8_t> buffer_;
   int breaks_ = 0;
   bool end_requested_ = false;

@@ -10,9 +10,6 @@ namespace {
 
 EM_JS(void, page_program_ended, (int code), { Module.page.programEnded(code); });
 
-// The program gives the browser the thread back after computing this long without a pause.
-constexpr double longest_turn_milliseconds = 8;
-
 class BrowserDevices : public OpenedDevices {
  public:
   explicit BrowserDevices(const std::string& key_element) : keyboard_(display_, key_element) {}
@@ -30,13 +27,6 @@ class BrowserDevices : public OpenedDevices {
 
 std::unique_ptr<OpenedDevices> open_browser(const std::string& key_element) {
   return std::make_unique<BrowserDevices>(key_element);
-}
-
-void BrowserSystem::yield_to_host() {
-  const double now = emscripten_get_now();
-  if (now - last_yield_ < longest_turn_milliseconds) return;
-  emscripten_sleep(0);
-  last_yield_ = emscripten_get_now();
 }
 
 void tell_page_program_ended(int code) {

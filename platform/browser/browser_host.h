@@ -1,14 +1,13 @@
 // The browser host: toerma on a web page. The display is the page's canvas, which keeps the
 // last frame when the program ends; the keyboard is the page's key events and touch buttons;
-// the speaker is WebAudio. The operating system is the page's file system (the two sample
-// programs) behind the plain file calls.
+// the speaker is WebAudio. The operating system is PosixSystem: the page's file system, which
+// holds the two sample programs, behind the plain file calls.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/host.h"
-#include "platform/posix/posix_system.h"
 
 namespace toerma {
 
@@ -20,16 +19,6 @@ std::unique_ptr<OpenedDevices> open_browser(const std::string& key_element = {})
 // Ends the program on the page's keyboard at once: at its wait for a key, or before its next
 // statement while it computes.
 void request_program_end();
-
-// The page's file system; a program that computes long lets the page run now and then.
-class BrowserSystem : public PosixSystem {
- public:
-  using PosixSystem::PosixSystem;
-  void yield_to_host() override;
-
- private:
-  double last_yield_ = 0;
-};
 
 // Tells the page that the program ended with this code: it says so and offers a new start.
 void tell_page_program_ended(int code);

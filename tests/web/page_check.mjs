@@ -150,6 +150,41 @@ try {
         'and the report as text under the canvas');
   await missing.close();
 
+  // A program that computes for ever (in place of TOERMA.CGA, put into the page's file system
+  // before the program starts) leaves the page responsive: no task of the page runs long.
+  const looping = await browser.newPage();
+  await looping.evaluateOnNewDocument(program => {
+    window.longestTask = 0;
+    new PerformanceObserver(list => {
+      for (const e of list.getEntries()) window.longestTask = Math.max(window.longestTask, e.duration);
+    }).observe({ type: 'longtask' });
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: value => {
+        module = value;
+        value.preRun.push(() => FS.writeFile('/TOERMA.CGA', new Uint8Array(program)));
+      },
+    });
+  }, Array.from(readFileSync(join(expected, 'loop.prg'))));
+  // Each step may hang when the program keeps the page's thread: none waits longer than 5 s.
+  const within = (promise, fallback) => Promise.race([
+    promise.catch(() => fallback), new Promise(resolve => setTimeout(() => resolve(fallback), 5000))]);
+  await looping.goto(`${origin}/`);
+  await looping.waitForFunction(() => Module.page.wakeOnKey !== null, { timeout: 20000 });
+  const pressed = await within(looping.keyboard.press('c').then(() => true), false);
+  await new Promise(resolve => setTimeout(resolve, 3000));
+  const started = Date.now();
+  const computing = pressed && await within(
+    looping.evaluate(() => Module.page.wakeOnKey === null && !document.body.dataset.ended), false);
+  const answer = Date.now() - started;
+  const longest = computing ? await looping.evaluate(() => window.longestTask) : Infinity;
+  console.log(`computing for ever: the page answers in ${answer} ms, its longest task ${longest.toFixed(0)} ms`);
+  check(computing && answer < 1000 && longest < 200,
+        'a program that computes for ever leaves the page responsive');
+  await within(looping.close(), null);
+
   // The view at three page sizes: 4:3, as large as fits, every screen pixel one of the colours.
   for (const size of [{ width: 1920, height: 1080 }, { width: 800, height: 600 },
                       { width: 390, height: 844, isMobile: true, hasTouch: true }]) {
