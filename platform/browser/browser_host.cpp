@@ -12,7 +12,7 @@ EM_JS(void, page_program_ended, (int code), { Module.page.programEnded(code); })
 
 class BrowserDevices : public OpenedDevices {
  public:
-  BrowserDevices() : keyboard_(display_) {}
+  explicit BrowserDevices(const std::string& key_element) : keyboard_(display_, key_element) {}
   Display& display() override { return display_; }
   Keyboard& keyboard() override { return keyboard_; }
   Sound& sound() override { return sound_; }
@@ -25,8 +25,8 @@ class BrowserDevices : public OpenedDevices {
 
 }  // namespace
 
-std::unique_ptr<OpenedDevices> open_browser() {
-  return std::make_unique<BrowserDevices>();
+std::unique_ptr<OpenedDevices> open_browser(const std::string& key_element) {
+  return std::make_unique<BrowserDevices>(key_element);
 }
 
 void tell_page_program_ended(int code) {

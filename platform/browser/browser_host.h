@@ -5,14 +5,20 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 
 namespace toerma {
 
-// Opens the page's display, keyboard and speaker. The keyboard never runs out of keys: a run
-// on it always ends.
-std::unique_ptr<OpenedDevices> open_browser();
+// Opens the page's display, keyboard and speaker. The keyboard takes the key presses of the
+// whole document, or with a CSS selector only those of that element (the canvas of a page that
+// has other places to type in). The keyboard never runs out of keys: a run on it always ends.
+std::unique_ptr<OpenedDevices> open_browser(const std::string& key_element = {});
+
+// Ends the program on the page's keyboard at once: at its wait for a key, or before its next
+// statement while it computes.
+void request_program_end();
 
 // Tells the page that the program ended with this code: it says so and offers a new start.
 void tell_page_program_ended(int code);

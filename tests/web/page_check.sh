@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The page in Debian's chromium against the headless host's frames. Installs the locked npm
-# packages (puppeteer-core only; the browser is the Debian one) first.
+# The pages in Debian's chromium against the headless host's frames and the native tools (the
+# title's page, then play.html). Installs the locked npm packages (puppeteer-core only; the
+# browser is the Debian one) first.
 # Usage: tests/web/page_check.sh NATIVE_BUILD SITE_DIR
 set -euo pipefail
 native="$(cd "$1" && pwd)"
@@ -29,3 +30,4 @@ echo "toerma.wasm and toerma.js: $(((wasm + js) / 1000)) KB with gzip -9 (wasm $
 
 (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 node "$here/page_check.mjs" "$site" "$expected"
+node "$here/play_check.mjs" "$native" "$site"
