@@ -10,9 +10,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 expected="$(mktemp -d)"
 trap 'rm -rf "$expected"' EXIT
 
-# The frames the page must show, from the native capture tool, and a program that draws for
-# ever without waiting.
+# The frames the page must show, from the native capture tool; a program that draws for ever
+# without waiting and one that beeps.
 cp "$here/../../fuzz/corpus/program_file/loop.prg" "$expected/loop.prg"
+"$native/toerma-pack" "$here/beep.stm" -o "$expected/beep.prg"
 mkdir "$expected/empty"
 "$native/toerma-capture" --dir "$native" --png "$expected/title.png"
 "$native/toerma-capture" --dir "$native" --keys e --png "$expected/e.png"
