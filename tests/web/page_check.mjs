@@ -4,12 +4,9 @@
 // EXPECTED_DIR holds the headless host's frames (toerma-capture --png): title.png, e.png (after
 // the key e) and c-without-cga.png (after c with no TOERMA.CGA). Prints the figures it
 // measures; exits 1 on the first check that fails.
-import { createServer } from 'node:http';
-import { readFileSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
-import { extname, join, normalize } from 'node:path';
-import { tmpdir } from 'node:os';
-import { inflateSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
 
 const [site, expected] = process.argv.slice(2);
 if (!site || !expected) {
@@ -17,58 +14,13 @@ if (!site || !expected) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures += 1;
-}
+// One of the frames in EXPECTED_DIR, as RGBA.
+const expectedRgba = name => frameRgba(readFileSync(join(expected, name)), name);
 
-// A frame PNG of the capture tool: 320x200, indexed, 2 bits, unfiltered rows; as RGBA.
-function frameRgba(path) {
-  const file = readFileSync(path);
-  let palette = null;
-  const idat = [];
-  for (let at = 8; at < file.length;) {
-    const length = file.readUInt32BE(at);
-    const type = file.toString('latin1', at + 4, at + 8);
-    const data = file.subarray(at + 8, at + 8 + length);
-    if (type === 'PLTE') palette = data;
-    if (type === 'IDAT') idat.push(data);
-    at += 12 + length;
-  }
-  const rows = inflateSync(Buffer.concat(idat));
-  const rgba = new Uint8Array(320 * 200 * 4);
-  for (let y = 0; y < 200; ++y) {
-    if (rows[y * 81] !== 0) throw new Error(`${path}: row ${y} is filtered`);
-    for (let x = 0; x < 320; ++x) {
-      const c = (rows[y * 81 + 1 + (x >> 2)] >> (6 - 2 * (x & 3))) & 3;
-      rgba.set([palette[3 * c], palette[3 * c + 1], palette[3 * c + 2], 255], 4 * (y * 320 + x));
-    }
-  }
-  return rgba;
-}
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  const file = join(site, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(normalize(site)) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  response.end(readFileSync(file));
-});
-await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const profile = mkdtempSync(join(tmpdir(), 'toerma-chromium-'));
-const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         args, headless: true, userDataDir: profile });
+const server = await serve(site);
+const { origin } = server;
+const chromium = await startChromium();
+const { browser } = chromium;
 
 async function open(query = '', viewport = { width: 1920, height: 1080 }) {
   const page = await browser.newPage();
@@ -77,19 +29,6 @@ async function open(query = '', viewport = { width: 1920, height: 1080 }) {
   await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => Module.page.shown.firstFrame !== null, { timeout: 20000 });
   return page;
-}
-const canvasRgba = page => page.evaluate(() => {
-  const c = document.getElementById('screen');
-  return Array.from(c.getContext('2d').getImageData(0, 0, 320, 200).data);
-});
-function differing(actual, wanted) {
-  let n = 0;
-  for (let p = 0; p < 320 * 200; ++p) {
-    for (let k = 0; k < 4; ++k) {
-      if (actual[4 * p + k] !== wanted[4 * p + k]) { ++n; break; }
-    }
-  }
-  return n;
 }
 // Lets the program take a key and draw: waits until it waits again.
 const settle = page => page.waitForFunction(() => Module.page.wakeOnKey !== null ||
@@ -133,7 +72,7 @@ async function openWithCga(path) {
 }
 
 try {
-  const title = frameRgba(join(expected, 'title.png'));
+  const title = expectedRgba('title.png');
   const page = await open();
   const firstFrame = await page.evaluate(() => Module.page.shown.firstFrame);
   console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation`);
@@ -158,7 +97,7 @@ try {
   await press(page, 'x');
   check(differing(await canvasRgba(page), title) === 0, 'x is ignored');
   await press(page, 'e');
-  check(differing(await canvasRgba(page), frameRgba(join(expected, 'e.png'))) === 0,
+  check(differing(await canvasRgba(page), expectedRgba('e.png')) === 0,
         'e gives the frame of toerma-capture --keys e');
   await page.close();
 
@@ -175,7 +114,7 @@ try {
   const missing = await open('?without=TOERMA.CGA');
   await settle(missing);
   await press(missing, 'c');
-  check(differing(await canvasRgba(missing), frameRgba(join(expected, 'c-without-cga.png'))) === 0,
+  check(differing(await canvasRgba(missing), expectedRgba('c-without-cga.png')) === 0,
         'without TOERMA.CGA, c shows the error report of the headless host');
   check(await missing.evaluate(() => document.getElementById('error-text').textContent) ===
             'Error 53  at pgm-ctr: 1737',
@@ -273,12 +212,11 @@ try {
   await touched.tap('#touch-keys button[data-key="69"]');
   await new Promise(resolve => setTimeout(resolve, 100));
   await settle(touched);
-  check(differing(await canvasRgba(touched), frameRgba(join(expected, 'e.png'))) === 0,
+  check(differing(await canvasRgba(touched), expectedRgba('e.png')) === 0,
         'the E button types e');
   await touched.close();
 } finally {
-  await browser.close();
+  await chromium.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
-process.exit(failures ? 1 : 0);
+process.exit(failures() ? 1 : 0);

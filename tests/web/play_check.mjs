@@ -4,24 +4,16 @@
 // downloads are toerma-pack's program file and toerma-capture's PNG file. Usage:
 //   node play_check.mjs NATIVE_BUILD SITE_DIR
 // Exits 1 on the first check that fails.
-import { createServer } from 'node:http';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { extname, join, normalize, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { tmpdir } from 'node:os';
-import { inflateSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
 
 const [native, site] = process.argv.slice(2).map(p => resolve(p));
 if (!native || !site) {
   console.error('usage: node play_check.mjs NATIVE_BUILD SITE_DIR');
   process.exit(2);
-}
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures += 1;
 }
 
 // Draws, then waits for a key; after it, a second line, then waits again.
@@ -59,59 +51,11 @@ function captured(text, keys = '', more = []) {
   return { png: readFileSync(png), stderr: r.stderr, status: r.status };
 }
 
-// A frame PNG of the capture tool: 320x200, indexed, 2 bits, unfiltered rows; as RGBA.
-function frameRgba(file) {
-  let palette = null;
-  const idat = [];
-  for (let at = 8; at < file.length;) {
-    const length = file.readUInt32BE(at);
-    const type = file.toString('latin1', at + 4, at + 8);
-    const data = file.subarray(at + 8, at + 8 + length);
-    if (type === 'PLTE') palette = data;
-    if (type === 'IDAT') idat.push(data);
-    at += 12 + length;
-  }
-  const rows = inflateSync(Buffer.concat(idat));
-  const rgba = new Uint8Array(320 * 200 * 4);
-  for (let y = 0; y < 200; ++y) {
-    for (let x = 0; x < 320; ++x) {
-      const c = (rows[y * 81 + 1 + (x >> 2)] >> (6 - 2 * (x & 3))) & 3;
-      rgba.set([palette[3 * c], palette[3 * c + 1], palette[3 * c + 2], 255], 4 * (y * 320 + x));
-    }
-  }
-  return rgba;
-}
-function differing(actual, wanted) {
-  let n = 0;
-  for (let p = 0; p < 320 * 200; ++p) {
-    for (let k = 0; k < 4; ++k) {
-      if (actual[4 * p + k] !== wanted[4 * p + k]) { ++n; break; }
-    }
-  }
-  return n;
-}
+const server = await serve(site);
+const { origin } = server;
+const chromium = await startChromium();
+const { browser } = chromium;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  const file = join(site, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(normalize(site)) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  response.end(readFileSync(file));
-});
-await new Promise(done => server.listen(0, '127.0.0.1', done));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const profile = mkdtempSync(join(tmpdir(), 'toerma-chromium-'));
-const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         args, headless: true, userDataDir: profile });
 const downloads = join(work, 'downloads');
 await (await browser.target().createCDPSession()).send('Browser.setDownloadBehavior',
   { behavior: 'allow', downloadPath: downloads });
@@ -127,8 +71,6 @@ async function open(url) {
   await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 20000 });
   return page;
 }
-const canvasRgba = page => page.evaluate(() => Array.from(
-  document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 200).data));
 // Waits until the program waits for a key or the run has ended.
 const settle = page => page.waitForFunction(() => Module.page.wakeOnKey !== null ||
                                                   document.body.dataset.state === 'idle');
@@ -242,9 +184,8 @@ try {
   await shared.close();
   await page.close();
 } finally {
-  await browser.close();
+  await chromium.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
   rmSync(work, { recursive: true, force: true });
 }
-process.exit(failures ? 1 : 0);
+process.exit(failures() ? 1 : 0);
