@@ -1,6 +1,6 @@
 // The devices of the browser host: the page's canvas for the display, its key events for the
-// keyboard, WebAudio for the speaker. The page's script (page.js) draws, sounds and reports;
-// these classes hand it what the core gives them.
+// keyboard, WebAudio for the speaker. The page's script (page.js or play.js, with common.js)
+// draws, sounds and reports; these classes hand it what the core gives them.
 #pragma once
 
 #include <cstdint>

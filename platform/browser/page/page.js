@@ -1,12 +1,11 @@
-// The page around toerma's canvas: sizing, the frame, the beep, the end and the buttons. The
-// program itself (toerma.js and toerma.wasm) calls Module.page; the page calls it back through
-// Module._toerma_type_key for its touch buttons.
+// The page around toerma's canvas: sizing, the end and the buttons, with the frame, the beep
+// and full screen of common.js. The program itself (toerma.js and toerma.wasm) calls
+// Module.page; the page calls it back through Module._toerma_type_key for its touch buttons.
 'use strict';
 
 const canvas = document.getElementById('screen');
 const view = document.getElementById('view');
-const context = canvas.getContext('2d', { alpha: false });
-const frameImage = context.createImageData(320, 200);
+const display = toermaPage.screen(canvas);
 const message = document.getElementById('message');
 const errorText = document.getElementById('error-text');
 
@@ -30,31 +29,14 @@ placeCanvas();
 // The colours of the last frame, and when the first one came.
 const shown = { colours: new Uint8Array(12), firstFrame: null };
 
-// Sound may start only after the page was touched or typed on.
-let audio = null;
-let nextBeep = 0;
-function wakeAudio() {
-  if (!audio && window.AudioContext) audio = new AudioContext();
-  if (audio && audio.state === 'suspended') audio.resume();
-}
-
-function toggleFullScreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else if (view.requestFullscreen) view.requestFullscreen().catch(() => {});
-}
+const toggleFullScreen = () => toermaPage.toggleFullScreen(view);
 
 // The same PNG file that toerma-capture --png writes, made by the program from the frame shown.
 function framePng() {
   Module._toerma_screenshot();
   return Module.page.lastPng;
 }
-function saveScreenshot() {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(framePng());
-  link.download = 'toerma.png';
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-}
+const saveScreenshot = () => toermaPage.download(framePng(), 'toerma.png');
 
 function typeKey(code) {
   if (Module._toerma_type_key) Module._toerma_type_key(code);
@@ -80,8 +62,7 @@ var Module = {
     shown,
     lastPng: null,
     showFrame(rgba, colours) {
-      frameImage.data.set(rgba);
-      context.putImageData(frameImage, 0, 0);
+      display.show(rgba);
       shown.colours.set(colours);
       if (shown.firstFrame === null) shown.firstFrame = performance.now();
     },
@@ -89,23 +70,7 @@ var Module = {
       errorText.textContent = text.trimEnd();
       errorText.hidden = false;
     },
-    // True when the tone was started: not before the page was touched or typed on.
-    beep() {
-      if (!audio || audio.state !== 'running') return false;
-      const start = Math.max(audio.currentTime, nextBeep);
-      if (start - audio.currentTime > 2) return false;  // beeps past two seconds ahead are dropped
-      const tone = new OscillatorNode(audio, { type: 'square', frequency: 896 });
-      const gain = new GainNode(audio, { gain: 0 });
-      gain.gain.setValueAtTime(0, start);
-      gain.gain.linearRampToValueAtTime(0.18, start + 0.002);
-      gain.gain.setValueAtTime(0.18, start + 0.248);
-      gain.gain.linearRampToValueAtTime(0, start + 0.25);
-      tone.connect(gain).connect(audio.destination);
-      tone.start(start);
-      tone.stop(start + 0.25);
-      nextBeep = start + 0.3;  // 250 ms of tone, 50 ms of silence
-      return true;
-    },
+    beep: toermaPage.beep,
     toggleFullScreen,
     programEnded(code) {
       document.body.dataset.ended = String(code);
@@ -124,9 +89,7 @@ if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints >
 document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
 document.getElementById('start-again').addEventListener('click', () => location.reload());
-for (const event of ['keydown', 'pointerdown', 'touchstart']) {
-  document.addEventListener(event, wakeAudio, { capture: true });
-}
+toermaPage.wakeSoundOn(['keydown', 'pointerdown', 'touchstart']);
 view.addEventListener('click', () => canvas.focus());
 window.addEventListener('load', () => canvas.focus());
 canvas.focus();

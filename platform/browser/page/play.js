@@ -11,8 +11,7 @@
 const source = document.getElementById('source');
 const gutter = document.getElementById('gutter');
 const canvas = document.getElementById('screen');
-const context = canvas.getContext('2d', { alpha: false });
-const frameImage = context.createImageData(320, 200);
+const display = toermaPage.screen(canvas);
 const textMessage = document.getElementById('text-message');
 const statusLine = document.getElementById('status');
 const reportText = document.getElementById('report');
@@ -142,8 +141,7 @@ function run() {
   reportText.hidden = placeText.hidden = true;
   reportText.textContent = placeText.textContent = '';
   delete placeText.dataset.line;
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, 320, 200);
+  display.clear();
   shownFrame = false;
   running = true;
   statusLine.textContent = 'Running: keys typed on the screen go to the program.';
@@ -159,25 +157,8 @@ function stop() {
 
 // --- Downloads, sounds and the page's other duties.
 
-function download(blob, name) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-}
-
-let audio = null;
-let nextBeep = 0;
-function wakeAudio() {
-  if (!audio && window.AudioContext) audio = new AudioContext();
-  if (audio && audio.state === 'suspended') audio.resume();
-}
-for (const event of ['keydown', 'pointerdown']) {
-  document.addEventListener(event, wakeAudio, { capture: true });
-}
+const { download } = toermaPage;
+toermaPage.wakeSoundOn(['keydown', 'pointerdown']);
 
 window.Module = {
   canvas,
@@ -195,8 +176,7 @@ window.Module = {
     lastProgramFile: null,
     shown: { colours: new Uint8Array(12) },
     showFrame(rgba, colours) {
-      frameImage.data.set(rgba);
-      context.putImageData(frameImage, 0, 0);
+      display.show(rgba);
       Module.page.shown.colours.set(colours);
       shownFrame = true;
     },
@@ -243,25 +223,8 @@ window.Module = {
         setTimeout(run, 0);  // once the program has returned from this call
       }
     },
-    beep() {
-      if (!audio || audio.state !== 'running') return;
-      const start = Math.max(audio.currentTime, nextBeep);
-      if (start - audio.currentTime > 2) return;  // beeps past two seconds ahead are dropped
-      const tone = new OscillatorNode(audio, { type: 'square', frequency: 896 });
-      const gain = new GainNode(audio, { gain: 0 });
-      gain.gain.setValueAtTime(0, start);
-      gain.gain.linearRampToValueAtTime(0.18, start + 0.002);
-      gain.gain.setValueAtTime(0.18, start + 0.248);
-      gain.gain.linearRampToValueAtTime(0, start + 0.25);
-      tone.connect(gain).connect(audio.destination);
-      tone.start(start);
-      tone.stop(start + 0.25);
-      nextBeep = start + 0.3;  // 250 ms of tone, 50 ms of silence
-    },
-    toggleFullScreen() {
-      if (document.fullscreenElement) document.exitFullscreen();
-      else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
-    },
+    beep: toermaPage.beep,
+    toggleFullScreen: () => toermaPage.toggleFullScreen(canvas),
   },
 };
 
