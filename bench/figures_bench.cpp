@@ -1,13 +1,17 @@
 // Speed of the figure services: lines of every slope at two sizes (inside the screen, and
 // reaching far past it so that the clipper runs), circles and arcs from radius 1 to 6553, and
 // a memset of the 64,000-byte frame in the same run as the baseline: each case reports
-// x_memset, its time as a multiple of that memset.
+// x_memset, its time as a multiple of that memset. Lines and whole circles also report
+// x_baseline, their time over the textbook Bresenham line or midpoint ellipse of the same
+// figures in the same run (bench/baselines.h), and same_pixels.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "bench/baselines.h"
 #include "bench/frame_memset.h"
 #include "graphics/figures.h"
 #include "graphics/screen.h"
@@ -64,9 +68,22 @@ void BM_LinesEverySlope(benchmark::State& state) {
     colour = static_cast<ColourNumber>(colour % 3 + 1);
     benchmark::ClobberMemory();
   }
-  bench::report_per_pixel(state, bench::report_x_memset(state, start), pixels);
+  const double ns = bench::report_x_memset(state, start);
+  bench::report_per_pixel(state, ns, pixels);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(lines.size()));
+
+  ScreenState ours, theirs;
+  for (const Segment& l : lines) draw_segment(ours, l.a, l.b, 1, solid_line);
+  auto baseline = [&](int i) {
+    for (const Segment& l : lines) {
+      bench::baseline::bresenham_line(theirs.frame, l.a.x, l.a.y, l.b.x, l.b.y,
+                                      static_cast<std::uint8_t>(i % 3 + 1));
+    }
+  };
+  baseline(0);
+  const bool same = ours.frame == theirs.frame;
+  bench::baseline::report_x_baseline(state, ns, bench::baseline::best_ns(20, baseline), same);
 }
 BENCHMARK(BM_LinesEverySlope)->Args({16, 10})->Args({159, 99})->Args({480, 300});
 
@@ -105,19 +122,43 @@ void BM_FilledBox(benchmark::State& state) {
 }
 BENCHMARK(BM_FilledBox)->Arg(10)->Arg(200);
 
-// Argument: the radius, about the centre of the screen.
-void BM_Circle(benchmark::State& state) {
+// A circle of the given radius about (cx, cy) with the mode's aspect, against the textbook
+// midpoint ellipse with the same radii.
+void run_circle(benchmark::State& state, double radius, int cx, int cy) {
   GraphicsMachine g;
-  const double radius = static_cast<double>(state.range(0));
   const auto start = bench::Clock::now();
   for (auto _ : state) {
-    draw_circle(g.m, 0x08, 160, 100, radius, 1, 0, 0, 0);
+    draw_circle(g.m, 0x08, cx, cy, radius, 1, 0, 0, 0);
     benchmark::ClobberMemory();
   }
-  bench::report_per_pixel(state, bench::report_x_memset(state, start),
-                          bench::pixels_set(g.m.screen.frame));
+  const double ns = bench::report_x_memset(state, start);
+  bench::report_per_pixel(state, ns, bench::pixels_set(g.m.screen.frame));
+
+  const auto ry =
+      static_cast<int>(std::nearbyint(static_cast<long double>(radius) * g.m.screen.aspect_factor));
+  FramePixels theirs{};
+  auto baseline = [&](int) {
+    bench::baseline::midpoint_ellipse(theirs, cx, cy, static_cast<int>(radius), ry, 1);
+  };
+  baseline(0);
+  const bool same = theirs == g.m.screen.frame;
+  bench::baseline::report_x_baseline(state, ns, bench::baseline::best_ns(50, baseline), same);
+}
+
+// Argument: the radius, about the centre of the screen.
+void BM_Circle(benchmark::State& state) {
+  run_circle(state, static_cast<double>(state.range(0)), 160, 100);
 }
 BENCHMARK(BM_Circle)->Arg(1)->Arg(15)->Arg(90)->Arg(1000)->Arg(6553);
+
+// Argument: the radius; the centre lies below the screen, so that the top of the curve crosses
+// the screen from side to side 50 rows above its bottom edge and the rest lies off it.
+void BM_CircleCrossingScreen(benchmark::State& state) {
+  const auto radius = static_cast<double>(state.range(0));
+  const auto below = static_cast<int>(std::nearbyint(radius * 0.8333333)) + 150;
+  run_circle(state, radius, 160, below);
+}
+BENCHMARK(BM_CircleCrossingScreen)->Arg(6553)->Arg(1000);
 
 // The title picture's kind of arc: the right half with radius lines.
 void BM_Arc(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // Speed of the area fill: an open region and a maze, each at two sizes, against a memset of the
 // 64,000-byte frame measured in the same run. Each fill case reports x_memset, its time as a
 // multiple of that memset, and ns_per_pixel, its time per pixel painted; the two sizes of a case
-// show whether the cost grows in step with the pixels.
+// show whether the cost grows in step with the pixels. Each also reports x_baseline, its time over
+// the textbook span-stack fill (bench/baselines.h) of the same region in the same run.
 //
 // Every iteration fills the same region again: the region alternates between colours 1 and 2
 // (with border colour 3, or with the paint colour as border), so each fill finds every pixel to
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/baselines.h"
 #include "bench/frame_memset.h"
 #include "graphics/fill.h"
 #include "graphics/screen_state.h"
@@ -47,6 +49,16 @@ void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed,
   }
   state.counters["pixels"] = static_cast<double>(pixels);
   state.counters["ns_per_pixel"] = per_fill / static_cast<double>(pixels);
+
+  // The baseline fills the same region of a fresh copy, alternating its colours in the same way.
+  ScreenState b = s;
+  std::uint8_t baseline_paint = paint;
+  const double baseline_ns = bench::baseline::best_ns(50, [&](int) {
+    bench::baseline::span_fill(b.frame, seed.x, seed.y, baseline_paint,
+                               same_colours ? baseline_paint : wall);
+    baseline_paint = static_cast<std::uint8_t>(3 - baseline_paint);
+  });
+  bench::baseline::report_x_baseline(state, per_fill, baseline_ns, b.frame == s.frame);
 }
 
 // The whole screen from (0,0) with the border colour equal to the paint colour: no more than
