@@ -76,6 +76,7 @@ void BM_LinesEverySlope(benchmark::State& state) {
   ScreenState ours, theirs;
   for (const Segment& l : lines) draw_segment(ours, l.a, l.b, 1, solid_line);
   auto baseline = [&](int i) {
+    benchmark::DoNotOptimize(theirs.frame.data());
     for (const Segment& l : lines) {
       bench::baseline::bresenham_line(theirs.frame, l.a.x, l.a.y, l.b.x, l.b.y,
                                       static_cast<std::uint8_t>(i % 3 + 1));
@@ -138,6 +139,7 @@ void run_circle(benchmark::State& state, double radius, int cx, int cy) {
       static_cast<int>(std::nearbyint(static_cast<long double>(radius) * g.m.screen.aspect_factor));
   FramePixels theirs{};
   auto baseline = [&](int) {
+    benchmark::DoNotOptimize(theirs.data());
     bench::baseline::midpoint_ellipse(theirs, cx, cy, static_cast<int>(radius), ry, 1);
   };
   baseline(0);
@@ -159,6 +161,21 @@ void BM_CircleCrossingScreen(benchmark::State& state) {
   run_circle(state, radius, 160, below);
 }
 BENCHMARK(BM_CircleCrossingScreen)->Arg(6553)->Arg(1000);
+
+// The textbook midpoint ellipse of the circle about the centre, as a benchmark of its own.
+void BM_Circle_baseline(benchmark::State& state) {
+  FramePixels f{};
+  const auto rx = static_cast<int>(state.range(0));
+  const auto ry = static_cast<int>(std::nearbyint(rx * 0.8333333));
+  const auto start = bench::Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f.data());
+    bench::baseline::midpoint_ellipse(f, 160, 100, rx, ry, 1);
+    benchmark::ClobberMemory();
+  }
+  bench::report_x_memset(state, start);
+}
+BENCHMARK(BM_Circle_baseline)->Arg(15)->Arg(90);
 
 // The title picture's kind of arc: the right half with radius lines.
 void BM_Arc(benchmark::State& state) {

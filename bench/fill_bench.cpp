@@ -87,9 +87,7 @@ BENCHMARK(BM_FillOpen)->Args({320, 200})->Args({160, 100});
 // random order wherever that joins two parts not yet connected. It branches and turns
 // everywhere, so the fill works through many short spans and many waiting seeds (up to 103 of
 // the 109 for the whole screen).
-void BM_FillMaze(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  const int corridor = static_cast<int>(state.range(2));
+ScreenState maze(int w, int h, int corridor) {
   const int pitch = corridor + 1;
   const int cols = (w - 1) / pitch, rows = (h - 1) / pitch;
   ScreenState s;
@@ -125,9 +123,32 @@ void BM_FillMaze(benchmark::State& state) {
     part[static_cast<std::size_t>(a)] = b;
     open(wl.x, wl.y, wl.x + wl.dx, wl.y + wl.dy);
   }
-  run_fills(state, s, {1, 1});
+  return s;
+}
+
+// Arguments: width, height, corridor width.
+void BM_FillMaze(benchmark::State& state) {
+  run_fills(state,
+            maze(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 static_cast<int>(state.range(2))),
+            {1, 1});
 }
 BENCHMARK(BM_FillMaze)->Args({320, 200, 3})->Args({160, 100, 3});
+
+// The textbook span-stack fill of the same maze, as a benchmark of its own.
+void BM_FillMaze_baseline(benchmark::State& state) {
+  ScreenState s = maze(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                       static_cast<int>(state.range(2)));
+  std::uint8_t paint = 2;
+  const auto start = bench::Clock::now();
+  for (auto _ : state) {
+    bench::baseline::span_fill(s.frame, 1, 1, paint, wall);
+    benchmark::ClobberMemory();
+    paint = static_cast<std::uint8_t>(3 - paint);
+  }
+  bench::report_x_memset(state, start);
+}
+BENCHMARK(BM_FillMaze_baseline)->Args({320, 200, 3})->Args({160, 100, 3});
 
 BENCHMARK(bench::frame_memset);
 
