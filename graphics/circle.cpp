@@ -1,10 +1,11 @@
 // The circle service: a circle, an ellipse or an arc about a centre, the arc optionally closed
-// by radius lines, drawn by an integer ellipse stepper and the arc rule of arc_position.
+// by radius lines, drawn by the ellipse stepper (ellipse.h) and the arc rule of arc_position.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "graphics/ellipse.h"
 #include "graphics/figures.h"
 #include "graphics/screen.h"
 #include "services/machine.h"
@@ -14,8 +15,7 @@ namespace {
 
 using Real = long double;  // products and quotients of the radii and angles
 
-constexpr ColourNumber omitted_colour = 3;      // the highest colour number of the mode
-constexpr std::uint32_t largest_radius = 6553;  // 100 x 6553 x 6553 still fits in 32 bits
+constexpr ColourNumber omitted_colour = 3;  // the highest colour number of the mode
 
 std::int16_t wrap16(std::int64_t v) {
   return static_cast<std::int16_t>(v);
@@ -25,96 +25,48 @@ ScreenPoint offset_point(ScreenPoint c, std::int64_t dx, std::int64_t dy) {
   return {wrap16(c.x + dx), wrap16(c.y + dy)};
 }
 
-// Which points of the ellipse an arc keeps: positions from s to e counter-clockwise, both
-// included, through angle 0 when e <= s.
-struct ArcRule {
-  int s;
-  int e;
-  bool keeps(int dx, int dy) const {
-    const int p = arc_position(dx, dy);
-    return e > s ? (s <= p && p <= e) : (p >= s || p <= e);
-  }
-};
-
-// Steps the ellipse with radii a and b about c, one quarter's offsets at a time, and sets each
-// of the four mirrored points that lies inside the clip rectangle and that keep(dx, dy) allows.
-// The values follow the 32-bit stepper but are held in 64 bits: that changes nothing where they
-// fit in 32, and a very flat ellipse (y radius 1, x radius 3300), whose 32-bit values would
-// wrap around and end it after a few pixels, is stepped along its whole curve.
-template <typename Keep>
-void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
-                  ColourNumber colour, Keep keep) {
-  std::uint32_t ua = static_cast<std::uint16_t>(a);
-  std::uint32_t ub = static_cast<std::uint16_t>(b);
-  if (ua == 0) ua = 1;  // a radius of 0 counts as 1
-  if (ub == 0) ub = 1;
-  const std::uint32_t larger = std::max(ua, ub);
-  if (larger > largest_radius) return;  // also every negative radius
-  const std::int64_t k = 100LL * larger * larger;
-  const std::int64_t ka = k / ua / ua;
-  const std::int64_t kb = k / ub / ub;
-  std::int64_t x = 0;
-  std::int64_t y = ub;
-  std::int64_t p = 0;
-  std::int64_t t = 2 * kb * ub;
-  std::int64_t e = kb * ub * ub - k;
-  auto plot4 = [&] {
-    const std::int64_t offsets[4][2] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}};
-    for (const auto& o : offsets) {
-      const ScreenPoint q = offset_point(c, o[0], o[1]);
-      if (in_clip(s, q) && keep(static_cast<int>(o[0]), static_cast<int>(o[1]))) {
-        plot_pixel(s, q, colour);
-      }
-    }
-  };
-  do {  // first region: x steps every time, y when the error says so
-    plot4();
-    const std::int64_t step_s = p + ka;
-    const std::int64_t step_u = t - kb;
-    if (2 * e + 2 * step_s >= step_u) {
-      --y;
-      e -= step_u;
-      t = step_u - kb;
-    }
-    ++x;
-    e += step_s;
-    p = step_s + ka;
-  } while (p < t);
-  do {  // second region: y steps every time, x when the error says so
-    plot4();
-    const std::int64_t step_s = p + ka;
-    const std::int64_t step_u = t - kb;
-    if (e + (step_s >> 1) <= step_u) {  // >> 1 is the floor of a half, negative values too
-      ++x;
-      e += step_s;
-      p = step_s + ka;
-    }
-    --y;
-    e -= step_u;
-    t = step_u - kb;
-  } while (y >= 0);
-}
-
 // An angle that is no finite number stands for angle 0: any angle is accepted, none is an error.
 float usable_angle(float angle) {
   return std::isfinite(angle) ? angle : 0.0F;
 }
 
+// round(v) for a value v formed in extended precision, from approx, the same value formed in
+// 64-bit arithmetic. Wherever approx lies inside the 16-bit range, the two differ by less than
+// 1e-11 (below), so where approx lies farther than 1e-9 from a half both round to the same
+// whole number, and the slow extended value is only formed near a half or out of range.
+template <typename Extended>
+std::int16_t rounded_value(Machine& m, double approx, Extended extended) {
+  if (std::fabs(approx) < 32767.0) {
+    const int whole = static_cast<int>(approx);  // toward 0
+    const double rest = approx - whole;          // exact, between -1 and 1
+    const double off = std::fabs(rest);
+    if (off < 0.5 - 1e-9) return static_cast<std::int16_t>(whole);
+    if (off > 0.5 + 1e-9) return static_cast<std::int16_t>(rest > 0 ? whole + 1 : whole - 1);
+  }
+  return round_coordinate(m, extended());
+}
+
 // round(trig(q) x r) with the product in extended precision. The extended sine and cosine
 // are slow (their argument reduction alone takes hundreds of cycles), so the 64-bit ones come
-// first: for |r| <= 32768 their product differs from the extended one by less than 1e-11, so
-// where it lies farther than 1e-9 from a half, and inside the 16-bit range, both round to the
-// same whole number. Only near a half does the extended product decide.
+// first: for |r| <= 32768 their product differs from the extended one by less than 1e-11.
 template <typename Fast, typename Extended>
 std::int16_t rounded_trig_product(Machine& m, float q, std::int16_t r, Fast fast,
                                   Extended extended) {
-  const double v = fast(double{q}) * r;
-  const double whole = std::floor(v);
-  const double rest = v - whole;  // exact
-  if (std::fabs(rest - 0.5) > 1e-9 && std::fabs(v) < 32767.0) {
-    return static_cast<std::int16_t>(rest > 0.5 ? whole + 1 : whole);
-  }
-  return round_coordinate(m, extended(Real(q)) * r);
+  return rounded_value(m, fast(double{q}) * r, [&] { return extended(Real(q)) * r; });
+}
+
+// The radii: round(r), and round(r x f) or round(r x (1 / f)) with the product and quotient in
+// extended precision. Formed in 64-bit arithmetic, each of these is the exact value rounded
+// once to 53 bits, so below 32767 it lies within 2^-53 x 32767 < 4e-12 of the exact value; the
+// extended one lies closer still.
+std::int16_t rounded_radius(Machine& m, double radius) {
+  return rounded_value(m, radius, [&] { return Real(radius); });
+}
+std::int16_t rounded_radius_times(Machine& m, double radius, float f) {
+  return rounded_value(m, radius * double{f}, [&] { return Real(radius) * Real(f); });
+}
+std::int16_t rounded_radius_over(Machine& m, double radius, float f) {
+  return rounded_value(m, radius / double{f}, [&] { return Real(radius) * (1.0L / Real(f)); });
 }
 
 }  // namespace
@@ -127,14 +79,6 @@ ScreenPoint arc_end_offset(Machine& m, float angle, std::int16_t a, std::int16_t
   const std::int16_t dy = rounded_trig_product(
       m, q, b, [](double t) { return std::sin(t); }, [](Real t) { return std::sin(t); });
   return {dx, wrap16(-std::int64_t{dy})};
-}
-
-int arc_position(int dx, int dy) {
-  const int u = -dy;
-  if (dx >= 0 && u >= 0) return u - dx;
-  if (dx < 0 && u >= 0) return 2000 - dx - u;
-  if (dx < 0) return 4000 + dx - u;
-  return 6000 + dx + u;
 }
 
 void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radius,
@@ -150,16 +94,16 @@ void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radiu
   std::int16_t a = 0;
   std::int16_t b = 0;
   if (f < 1.0F) {
-    a = round_coordinate(m, radius);
-    b = round_coordinate(m, Real(radius) * Real(f));
+    a = rounded_radius(m, radius);
+    b = rounded_radius_times(m, radius, f);
   } else {
-    a = round_coordinate(m, Real(radius) * (1.0L / Real(f)));
-    b = round_coordinate(m, radius);
+    a = rounded_radius_over(m, radius, f);
+    b = rounded_radius(m, radius);
   }
 
   constexpr std::uint8_t both_angles = circle_mask::start | circle_mask::end;
   if ((mask & both_angles) != both_angles) {
-    draw_ellipse(s, centre, a, b, c, [](int, int) { return true; });
+    draw_ellipse(s, centre, a, b, c);
     return;
   }
 
@@ -178,7 +122,7 @@ void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radiu
     const Real d = Real(start) - Real(end);
     const bool whole = (d < 0 && Real(end) - Real(start) > pi) || (d > 0 && d <= pi);
     if (whole) {
-      draw_ellipse(s, centre, a, b, c, [](int, int) { return true; });
+      draw_ellipse(s, centre, a, b, c);
     } else {
       const ScreenPoint dot = offset_point(centre, so.x, so.y);
       if (in_clip(s, dot)) plot_pixel(s, dot, c);
@@ -186,7 +130,7 @@ void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radiu
     return;
   }
   const ArcRule rule{arc_position(so.x, so.y), arc_position(eo.x, eo.y)};
-  draw_ellipse(s, centre, a, b, c, [&](int dx, int dy) { return rule.keeps(dx, dy); });
+  draw_ellipse(s, centre, a, b, c, &rule);
 }
 
 }  // namespace toerma
