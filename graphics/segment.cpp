@@ -25,18 +25,27 @@ ScreenPoint point(int x, int y) {
 // A solid segment with dx >= dy (x-major: major_step 1, minor_step one row) or dx < dy (y-major:
 // the steps the other way round), stepped through the frame from the start pixel: count steps
 // after it, each a major step and, where the error term d says so, a minor one.
+//
+// The steps go as runs: an inner loop of major steps while d < 0, then the one step with a
+// minor step. Written as one loop with the minor step under a branch, the store and the loop
+// test after the branch are a join that GCC's -O3 path splitting copies into both arms, so that
+// every step takes two jumps: vertical moves of draw strings took three times as long at -O3
+// as at -O2. Here each loop has one way back and nothing to split, at any level.
 void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_major,
                 std::ptrdiff_t major_step, std::ptrdiff_t minor_step, ColourNumber colour) {
   *p = colour;
-  for (int k = 0; k < count; ++k) {
-    if (d >= 0) {
-      p += minor_step;
-      d += grow_minor;
-    } else {
+  int k = 0;
+  while (k < count) {
+    while (d < 0) {
       d += grow_major;
+      p += major_step;
+      *p = colour;
+      if (++k == count) return;
     }
-    p += major_step;
+    d += grow_minor;
+    p += major_step + minor_step;
     *p = colour;
+    ++k;
   }
 }
 
