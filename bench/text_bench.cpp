@@ -14,6 +14,7 @@
 #include "graphics/text.h"
 #include "platform/headless/headless_host.h"
 #include "services/machine.h"
+#include "services/print.h"
 
 namespace toerma {
 namespace {

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(s.target <= list.statements.size(), "jump target out of range");
   }
 
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.directory = "/nonexistent";
   settings.environment = std::vector<std::string>{};
   HeadlessHost h(settings);

@@ -7,8 +7,8 @@
 
 #include "graphics/ellipse.h"
 #include "graphics/figures.h"
+#include "graphics/graphics_context.h"
 #include "graphics/screen.h"
-#include "services/machine.h"
 
 namespace toerma {
 namespace {
@@ -35,7 +35,7 @@ float usable_angle(float angle) {
 // 1e-11 (below), so where approx lies farther than 1e-9 from a half both round to the same
 // whole number, and the slow extended value is only formed near a half or out of range.
 template <typename Extended>
-std::int16_t rounded_value(Machine& m, double approx, Extended extended) {
+std::int16_t rounded_value(GraphicsContext& m, double approx, Extended extended) {
   if (std::fabs(approx) < 32767.0) {
     const int whole = static_cast<int>(approx);  // toward 0
     const double rest = approx - whole;          // exact, between -1 and 1
@@ -50,7 +50,7 @@ std::int16_t rounded_value(Machine& m, double approx, Extended extended) {
 // are slow (their argument reduction alone takes hundreds of cycles), so the 64-bit ones come
 // first: for |r| <= 32768 their product differs from the extended one by less than 1e-11.
 template <typename Fast, typename Extended>
-std::int16_t rounded_trig_product(Machine& m, float q, std::int16_t r, Fast fast,
+std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, Fast fast,
                                   Extended extended) {
   return rounded_value(m, fast(double{q}) * r, [&] { return extended(Real(q)) * r; });
 }
@@ -59,20 +59,20 @@ std::int16_t rounded_trig_product(Machine& m, float q, std::int16_t r, Fast fast
 // extended precision. Formed in 64-bit arithmetic, each of these is the exact value rounded
 // once to 53 bits, so below 32767 it lies within 2^-53 x 32767 < 4e-12 of the exact value; the
 // extended one lies closer still.
-std::int16_t rounded_radius(Machine& m, double radius) {
+std::int16_t rounded_radius(GraphicsContext& m, double radius) {
   return rounded_value(m, radius, [&] { return Real(radius); });
 }
-std::int16_t rounded_radius_times(Machine& m, double radius, float f) {
+std::int16_t rounded_radius_times(GraphicsContext& m, double radius, float f) {
   return rounded_value(m, radius * double{f}, [&] { return Real(radius) * Real(f); });
 }
-std::int16_t rounded_radius_over(Machine& m, double radius, float f) {
+std::int16_t rounded_radius_over(GraphicsContext& m, double radius, float f) {
   return rounded_value(m, radius / double{f}, [&] { return Real(radius) * (1.0L / Real(f)); });
 }
 
 }  // namespace
 
 // y negated, since y grows downwards.
-ScreenPoint arc_end_offset(Machine& m, float angle, std::int16_t a, std::int16_t b) {
+ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b) {
   const float q = std::fabs(angle);
   const std::int16_t dx = rounded_trig_product(
       m, q, a, [](double t) { return std::cos(t); }, [](Real t) { return std::cos(t); });
@@ -81,7 +81,7 @@ ScreenPoint arc_end_offset(Machine& m, float angle, std::int16_t a, std::int16_t
   return {dx, wrap16(-std::int64_t{dy})};
 }
 
-void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radius,
+void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, double radius,
                  std::int16_t colour, float start, float end, float aspect) {
   ScreenState& s = m.screen;
   require_graphics_mode(s);

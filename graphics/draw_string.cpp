@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <numbers>
 
+#include "base/runtime_error.h"
 #include "graphics/draw_reader.h"
 #include "graphics/figures.h"
 #include "graphics/fill.h"
+#include "graphics/graphics_context.h"
 #include "graphics/screen.h"
-#include "services/machine.h"
-#include "services/runtime_error.h"
 
 namespace toerma {
 namespace {
@@ -44,7 +44,7 @@ std::int16_t wrap_coordinate(std::int32_t value) {
 
 // The rotated offset, made whole; one that leaves the signed 16-bit range leaves error 6
 // pending and is held at the nearest end of the range.
-std::int32_t whole_rotated_offset(Machine& m, double value) {
+std::int32_t whole_rotated_offset(GraphicsContext& m, double value) {
   const double whole = round_half_even(value);
   if (whole < -32768.0 || whole > 32767.0) {
     m.errors.record_fault(error::overflow);
@@ -59,7 +59,7 @@ float angle_in_radians(std::int32_t degrees) {
 
 class DrawRun {
  public:
-  DrawRun(Machine& m, const TextValue& commands)
+  DrawRun(GraphicsContext& m, const TextValue& commands)
       : m_(m), reader_(commands.bytes(), m.draw_variables) {}
 
   void run() {
@@ -237,7 +237,7 @@ class DrawRun {
     if (!reader_.run_string(std::get<TextValue>(*variable).bytes())) malformed();
   }
 
-  Machine& m_;
+  GraphicsContext& m_;
   DrawReader reader_;
   bool skip_draw_ = false;  // "B": the next move does not draw
   bool skip_move_ = false;  // "N": the next move leaves the pen where it is
@@ -245,7 +245,7 @@ class DrawRun {
 
 }  // namespace
 
-void run_draw_string(Machine& m, const TextValue& commands) {
+void run_draw_string(GraphicsContext& m, const TextValue& commands) {
   require_graphics_mode(m.screen);
   DrawRun(m, commands).run();
 }

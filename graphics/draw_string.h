@@ -2,12 +2,12 @@
 // screen, with the pen's colour, scale and angle kept in the machine's DrawState.
 #pragma once
 
-#include "services/text_value.h"
+#include "base/text_value.h"
 
 namespace toerma {
 
-struct Machine;
+struct GraphicsContext;
 
-void run_draw_string(Machine& m, const TextValue& commands);
+void run_draw_string(GraphicsContext& m, const TextValue& commands);
 
 }  // namespace toerma

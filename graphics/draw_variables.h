@@ -15,7 +15,7 @@
 #include <string_view>
 #include <variant>
 
-#include "services/text_value.h"
+#include "base/text_value.h"
 
 namespace toerma {
 

@@ -8,7 +8,7 @@
 
 namespace toerma {
 
-struct Machine;
+struct GraphicsContext;
 using LineStyle = std::uint16_t;  // bit 15 first; FFFF is solid
 inline constexpr LineStyle solid_line = 0xFFFF;
 
@@ -34,11 +34,11 @@ inline constexpr std::uint8_t aspect = 0x01;
 // value; a value outside -32768 to 32767 leaves error 6 pending and gives the nearest bound
 // (-32768 for a value that is no number). Takes extended precision, so that a product formed
 // there is rounded once.
-std::int16_t round_coordinate(Machine& m, long double value);
+std::int16_t round_coordinate(GraphicsContext& m, long double value);
 
 // Takes a real point (y rounded first, then x), relative to the graphics cursor when asked;
 // the graphics cursor then holds the point.
-ScreenPoint take_point(Machine& m, double x, double y, bool relative);
+ScreenPoint take_point(GraphicsContext& m, double x, double y, bool relative);
 
 // Clips the segment p1-p2 to the clip rectangle and rasterises what is left.
 void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
@@ -51,12 +51,12 @@ int arc_position(int dx, int dy);
 
 // The offset from the centre of the point at this angle on an ellipse with radii a and b:
 // (round(cos |angle| x a), -round(sin |angle| x b)), the products in extended precision.
-ScreenPoint arc_end_offset(Machine& m, float angle, std::int16_t a, std::int16_t b);
+ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b);
 
-void draw_line(Machine& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
+void draw_line(GraphicsContext& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
                std::int16_t colour, LineStyle style);
 
-void draw_circle(Machine& m, std::uint8_t mask, double x, double y, double radius,
+void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, double radius,
                  std::int16_t colour, float start, float end, float aspect);
 
 }  // namespace toerma

@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/runtime_error.h"
 #include "graphics/figures.h"
+#include "graphics/graphics_context.h"
 #include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
-#include "services/machine.h"
-#include "services/runtime_error.h"
 
 namespace toerma {
 namespace {
@@ -136,7 +136,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   return ran_out;
 }
 
-void fill_area(Machine& m, std::uint8_t mask, double x, double y, std::int16_t paint,
+void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::int16_t paint,
                std::int16_t border, int seed_capacity) {
   ScreenState& s = m.screen;
   require_graphics_mode(s);

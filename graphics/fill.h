@@ -8,7 +8,7 @@
 
 namespace toerma {
 
-struct Machine;
+struct GraphicsContext;
 
 namespace fill_mask {
 inline constexpr std::uint8_t relative = 0x04;
@@ -32,7 +32,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
 // cursor then holds it), reduces the given colours with AND 3 (paint omitted: default_colour;
 // border omitted: the paint colour), floods, and raises error 201 after painting when the fill
 // ran out of room for seeds.
-void fill_area(Machine& m, std::uint8_t mask, double x, double y, std::int16_t paint,
+void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::int16_t paint,
                std::int16_t border, int seed_capacity = statement_seed_capacity);
 
 }  // namespace toerma

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "graphics/figures.h"
+#include "graphics/graphics_context.h"
 #include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
-#include "services/machine.h"
 
 namespace toerma {
 namespace {
@@ -49,7 +49,7 @@ void draw_filled_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumbe
 
 }  // namespace
 
-void draw_line(Machine& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
+void draw_line(GraphicsContext& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
                std::int16_t colour, LineStyle style) {
   ScreenState& s = m.screen;
   require_graphics_mode(s);

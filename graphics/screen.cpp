@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "services/machine.h"
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
+#include "graphics/graphics_context.h"
 
 namespace toerma {
 namespace {
@@ -34,8 +34,8 @@ constexpr std::array<std::array<int, 3>, 2> palette_colours = {{{2, 4, 6}, {3, 5
 
 constexpr std::int16_t graphics_mode = 1;  // 320x200, four colours
 
-void tell_palette(Machine& m) {
-  m.host.display.show_palette(shown_colours(m.screen.palette));
+void tell_palette(GraphicsContext& m) {
+  m.display.show_palette(shown_colours(m.screen.palette));
 }
 
 }  // namespace
@@ -57,14 +57,14 @@ void require_graphics_mode(const ScreenState& s) {
   if (!s.graphics) raise_error(error::illegal_call);
 }
 
-void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
+void set_screen_mode(GraphicsContext& m, OptionalArg mode, OptionalArg colour_switch,
                      OptionalArg active_page, OptionalArg visual_page) {
   ScreenState& s = m.screen;
   // An omitted mode is the one in effect; an omitted switch selects burst off in mode 1.
   const std::int16_t wanted = mode.value_or(s.mode);
   const std::int16_t switch_value = colour_switch.value_or(wanted == graphics_mode ? 1 : 0);
   // Only mode 1 is built, and only on a colour display; a refusal changes nothing.
-  if (wanted != graphics_mode || !m.host.display.colour()) raise_error(error::illegal_call);
+  if (wanted != graphics_mode || !m.display.colour()) raise_error(error::illegal_call);
   const bool burst_off = switch_value != 0;
   // A new mode or variant initialises the display; the same one keeps picture and cursor.
   if (!(s.graphics && s.mode == wanted && s.colour_switch == burst_off)) {
@@ -77,8 +77,8 @@ void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
     s.active_page = 0;
     s.visual_page = 0;
     // A new display mode: the host starts it with a blank frame (also for the other variant).
-    m.host.display.enter_graphics();
-    m.host.display.show_frame(s.frame);
+    m.display.enter_graphics();
+    m.display.show_frame(s.frame);
     tell_palette(m);
   }
   // The mode's parameters, every time.
@@ -95,7 +95,8 @@ void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch,
   }
 }
 
-void set_colours(Machine& m, OptionalArg background, OptionalArg palette, OptionalArg third) {
+void set_colours(GraphicsContext& m, OptionalArg background, OptionalArg palette,
+                 OptionalArg third) {
   ScreenState& s = m.screen;
   if (!s.graphics) {
     // In the text mode the arguments are text attributes: foreground 0 to 31, background and
@@ -118,7 +119,7 @@ void set_colours(Machine& m, OptionalArg background, OptionalArg palette, Option
   if (background || palette) tell_palette(m);
 }
 
-void clear_screen(Machine& m) {
+void clear_screen(GraphicsContext& m) {
   ScreenState& s = m.screen;
   if (!s.graphics) {
     s.text_cursor = TextCursor{};
@@ -129,8 +130,8 @@ void clear_screen(Machine& m) {
   s.text_cursor = TextCursor{};
 }
 
-void present_screen(Machine& m) {
-  if (m.screen.graphics) m.host.display.show_frame(m.screen.frame);
+void present_screen(GraphicsContext& m) {
+  if (m.screen.graphics) m.display.show_frame(m.screen.frame);
 }
 
 }  // namespace toerma

@@ -11,14 +11,14 @@
 
 namespace toerma {
 
-struct Machine;
+struct GraphicsContext;
 using OptionalArg = std::optional<std::int16_t>;
 
-void set_screen_mode(Machine& m, OptionalArg mode, OptionalArg colour_switch = {},
+void set_screen_mode(GraphicsContext& m, OptionalArg mode, OptionalArg colour_switch = {},
                      OptionalArg active_page = {}, OptionalArg visual_page = {});
-void set_colours(Machine& m, OptionalArg background, OptionalArg palette = {},
+void set_colours(GraphicsContext& m, OptionalArg background, OptionalArg palette = {},
                  OptionalArg third = {});
-void clear_screen(Machine& m);
+void clear_screen(GraphicsContext& m);
 
 // Raises error 5 unless a graphics mode is in effect.
 void require_graphics_mode(const ScreenState& s);
@@ -43,6 +43,6 @@ const Rgb& adapter_colour(int number);
 ShownColours shown_colours(const PaletteState& p);
 
 // Hands the frame to the host's display, so that it shows what the program drew.
-void present_screen(Machine& m);
+void present_screen(GraphicsContext& m);
 
 }  // namespace toerma

@@ -2,10 +2,10 @@
 // graphics cursor moves to it.
 #include <cstdint>
 
+#include "base/runtime_error.h"
 #include "graphics/figures.h"
+#include "graphics/graphics_context.h"
 #include "graphics/rounding.h"
-#include "services/machine.h"
-#include "services/runtime_error.h"
 
 namespace toerma {
 namespace {
@@ -20,7 +20,7 @@ std::int16_t add_wrapping(std::int16_t a, std::int16_t b) {
 // same; a double is rounded in the vector registers, without the round trip through memory that
 // the extended type takes.
 template <typename Real>
-std::int16_t round_to_coordinate(Machine& m, Real value) {
+std::int16_t round_to_coordinate(GraphicsContext& m, Real value) {
   // -32768.5 rounds to the even -32768 and fits; 32767.5 rounds to 32768 and does not.
   if (value >= Real(-32768.5) && value < Real(32767.5)) {
     return static_cast<std::int16_t>(round_half_even_small(value));
@@ -33,11 +33,11 @@ std::int16_t round_to_coordinate(Machine& m, Real value) {
 
 }  // namespace
 
-std::int16_t round_coordinate(Machine& m, long double value) {
+std::int16_t round_coordinate(GraphicsContext& m, long double value) {
   return round_to_coordinate(m, value);
 }
 
-ScreenPoint take_point(Machine& m, double x, double y, bool relative) {
+ScreenPoint take_point(GraphicsContext& m, double x, double y, bool relative) {
   const std::int16_t py = round_to_coordinate(m, y);
   const std::int16_t px = round_to_coordinate(m, x);
   ScreenPoint p{px, py};

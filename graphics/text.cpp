@@ -10,10 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/runtime_error.h"
 #include "graphics/glyphs.h"
-#include "services/machine.h"
-#include "services/program_services.h"
-#include "services/runtime_error.h"
+#include "graphics/graphics_context.h"
 
 namespace toerma {
 namespace {
@@ -66,7 +65,7 @@ bool scroll_pending(const TextCursor& c) {
 // Writes one run of characters on the graphics screen.
 class GridWriter {
  public:
-  explicit GridWriter(Machine& m) : m_(m), s_(m.screen), c_(m.screen.text_cursor) {}
+  explicit GridWriter(GraphicsContext& m) : m_(m), s_(m.screen), c_(m.screen.text_cursor) {}
 
   void write(std::span<const std::uint8_t> run) {
     for (std::size_t i = 0; i < run.size(); ++i) {
@@ -83,7 +82,7 @@ class GridWriter {
   void act(std::uint8_t ch, bool more) {
     switch (ch) {
       case code::beep:
-        m_.host.sound.beep();
+        m_.sound.beep();
         break;
       case code::tab: {
         // Spaces up to the next tab stop: columns 9, 17, 25, 33, or the wrap after column 40.
@@ -155,18 +154,18 @@ class GridWriter {
     }
   }
 
-  Machine& m_;
+  GraphicsContext& m_;
   ScreenState& s_;
   TextCursor& c_;
 };
 
-void end_line(Machine& m) {
+void end_line(GraphicsContext& m) {
   write_text(m, {&carriage_return, 1});
 }
 
 }  // namespace
 
-void locate_text(Machine& m, OptionalArg row, OptionalArg column) {
+void locate_text(GraphicsContext& m, OptionalArg row, OptionalArg column) {
   if ((row && (*row < 1 || *row > grid_rows)) ||
       (column && (*column < 1 || *column > grid_columns))) {
     raise_error(error::illegal_call);
@@ -179,8 +178,7 @@ void locate_text(Machine& m, OptionalArg row, OptionalArg column) {
   if (column) c.column = static_cast<std::uint8_t>(*column);
 }
 
-void print_text(Machine& m, const TextValue& value) {
-  check_break(m);
+void print_value(GraphicsContext& m, const TextValue& value) {
   const auto n = static_cast<long>(value.size());
   // A value that fits on a row by itself but not on the rest of this one starts a new row.
   if (m.screen.graphics && n <= grid_columns &&
@@ -191,14 +189,13 @@ void print_text(Machine& m, const TextValue& value) {
   write_text(m, value.codes());
 }
 
-void print_newline(Machine& m) {
-  check_break(m);
+void print_line_end(GraphicsContext& m) {
   end_line(m);
 }
 
-void write_text(Machine& m, std::span<const std::uint8_t> run) {
+void write_text(GraphicsContext& m, std::span<const std::uint8_t> run) {
   if (!m.screen.graphics) {
-    m.host.display.write_text_screen(run);
+    m.display.write_text_screen(run);
     return;
   }
   GridWriter(m).write(run);

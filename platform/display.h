@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace toerma {
 
@@ -44,9 +46,10 @@ class Display {
 
   // Characters written while the text mode is in effect (code page 437).
   virtual void write_text_screen(std::span<const std::uint8_t>) {}
-  // The text of a run-time error report, as written on the screen, for hosts whose report
-  // vanishes with the picture and that show it elsewhere too.
-  virtual void report_error(std::string_view) {}
+  // The text of a run-time error report, as written on the screen. Every display keeps it, for
+  // the executable to write where it stays readable once the picture is gone.
+  void report_error(std::string_view text) { reports.emplace_back(text); }
+  std::vector<std::string> reports;  // texts of run-time error reports, in order
 };
 
 }  // namespace toerma

@@ -15,4 +15,14 @@ struct Host {
   Sound& sound;
 };
 
+// The display, keyboard and speaker a host opened for one run. Destroying it closes them and
+// leaves the screen or terminal as it was before.
+class OpenedDevices {
+ public:
+  virtual ~OpenedDevices() = default;
+  virtual Display& display() = 0;
+  virtual Keyboard& keyboard() = 0;
+  virtual Sound& sound() = 0;
+};
+
 }  // namespace toerma

@@ -1,7 +1,6 @@
 // The operating system of the host: version, memory, environment, read-only files in the
 // current directory and standard output. Errors come back as the operating system's error
-// codes of the original machine (2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 8 not enough memory) or as a critical device error code (11 read fault).
+// codes of the original machine (os_error below) or as a critical device error code.
 // The base class is a machine with no files whose standard output goes nowhere.
 #pragma once
 
@@ -12,6 +11,25 @@
 #include <vector>
 
 namespace toerma {
+
+// The operating system's error codes that a host gives back.
+namespace os_error {
+inline constexpr int general_failure = 1;  // anything without a code of its own
+inline constexpr int file_not_found = 2;
+inline constexpr int path_not_found = 3;
+inline constexpr int too_many_open_files = 4;
+inline constexpr int access_denied = 5;
+inline constexpr int invalid_handle = 6;
+inline constexpr int not_enough_memory = 8;
+}  // namespace os_error
+
+// The critical device error codes that a host gives back.
+namespace critical_error {
+inline constexpr int read_fault = 11;
+}  // namespace critical_error
+
+// Bytes of memory a process of the original machine obtains at start.
+inline constexpr std::uint32_t standard_memory_obtained = 589824;
 
 struct OsVersion {
   int major = 3;
@@ -33,16 +51,20 @@ class System {
 
   virtual OsVersion os_version() const { return {}; }
   // Bytes of memory the process obtained at start.
-  virtual std::uint32_t memory_obtained() const { return 589824; }
+  virtual std::uint32_t memory_obtained() const { return standard_memory_obtained; }
   virtual bool coprocessor_present() const { return true; }
   // The environment, one "NAME=value" entry each, in order.
   virtual std::vector<std::string> environment() const { return {}; }
 
   // Opens a file of the current directory for reading only. The name is in code page 437.
-  virtual FileResult open_read(const std::string&) { return {.os_error = 2}; }
-  virtual FileResult read(int, std::span<std::uint8_t>) { return {.os_error = 6}; }
+  virtual FileResult open_read(const std::string&) {
+    return {.os_error = os_error::file_not_found};
+  }
+  virtual FileResult read(int, std::span<std::uint8_t>) {
+    return {.os_error = os_error::invalid_handle};
+  }
   // Positions the file at a byte offset from its start.
-  virtual FileResult seek(int, std::uint32_t) { return {.os_error = 6}; }
+  virtual FileResult seek(int, std::uint32_t) { return {.os_error = os_error::invalid_handle}; }
   virtual void close(int) {}
 
   virtual void write_stdout(std::span<const std::uint8_t>) {}

@@ -1,6 +1,6 @@
-// The machine a program runs on: the host's devices and every piece of state of the runtime,
-// each with its one owner: the screen and the pen (graphics), the text store, the error state
-// and the open files (program services), and the options read at start.
+// The machine a program runs on: the graphics context (screen, pen, draw variables, error state)
+// with the rest of the host's devices and the state of program services: the text store, the
+// running program's flags and the options read at start.
 #pragma once
 
 #include <cstdint>
@@ -8,36 +8,27 @@
 #include <optional>
 #include <set>
 
-#include "graphics/draw_state.h"
-#include "graphics/draw_variables.h"
-#include "graphics/screen_state.h"
+#include "base/text_store.h"
+#include "graphics/graphics_context.h"
 #include "platform/host.h"
-#include "services/error_state.h"
 #include "services/program.h"
-#include "services/text_store.h"
 
 namespace toerma {
 
-// What start-up found out: the options of the environment and the co-processor in use.
+// What start-up found out: whether real arithmetic uses the co-processor. The other options of
+// the environment concern text modes and monochrome adapters this machine does not have.
 struct StartupOptions {
   bool coprocessor_in_use = true;
-  bool snow_check = false;
-  bool hercules = false;
-  bool hercules_incolor = false;
 };
 
-struct Machine {
-  explicit Machine(Host& h) : host(h) {}
-  Machine(const Machine&) = delete;
-  Machine& operator=(const Machine&) = delete;
+// A Machine is the graphics context of its host's display and speaker, so every graphics
+// service takes it as it is.
+struct Machine : GraphicsContext {
+  explicit Machine(Host& h) : GraphicsContext(h.display, h.sound), host(h) {}
 
   Host& host;
   StartupOptions options;
-  ScreenState screen;
-  DrawState draw;
-  DrawVariables draw_variables;  // program variables that draw-command strings reach
   TextStore texts;
-  ErrorState errors;
   std::set<int> open_files;                   // handles of the files the program has open
   std::uint16_t program_flags = 0;            // flags word of the running program's header
   std::uint32_t program_constant_bytes = 24;  // text store room of the running program's constants

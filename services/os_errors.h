@@ -1,7 +1,7 @@
 // The run-time error numbers of the operating system's file errors and of critical device errors.
 #pragma once
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace toerma {
 

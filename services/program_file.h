@@ -36,7 +36,7 @@ inline constexpr std::uint16_t program_kind = 1;
 inline constexpr std::uint16_t program_version = 256;
 inline constexpr std::uint8_t program_version_letter = 68;
 inline constexpr std::uint16_t statement_code_form = 1;
-// What the runtime itself needs, as the title program's start-up check counts it; a packed
+// What the runtime itself needs, as the start-up check counts it; a packed
 // program needs this plus its code unless its author says otherwise.
 inline constexpr std::uint32_t runtime_memory = 66864;
 

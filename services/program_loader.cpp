@@ -2,10 +2,10 @@
 // needs its memory first; then its code is read whole and read into statements.
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "services/machine.h"
 #include "services/program_file.h"
 #include "services/program_text.h"
-#include "services/runtime_error.h"
 #include "services/statement_parser.h"
 #include "services/statement_program.h"
 

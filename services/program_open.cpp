@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system.h"
 #include "services/machine.h"
 #include "services/os_errors.h"
 #include "services/program_file.h"
@@ -17,8 +18,6 @@
 
 namespace toerma {
 namespace {
-
-constexpr int critical_read_fault = 11;
 
 bool names_text_form(const std::string& path) {
   if (path.size() < 4) return false;
@@ -35,7 +34,7 @@ class StreamSource : public ProgramFileSource {
     in_.seekg(static_cast<std::streamoff>(offset));
     if (!in_) return 0;  // beyond the end
     in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (in_.bad()) raise_error(critical_error_number(critical_read_fault));
+    if (in_.bad()) raise_error(critical_error_number(critical_error::read_fault));
     return static_cast<std::size_t>(in_.gcount());
   }
 

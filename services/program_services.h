@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "services/runtime_error.h"
-#include "services/text_value.h"
+#include "base/runtime_error.h"
+#include "base/text_value.h"
 
 namespace toerma {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "services/code_page_437.h"
-#include "services/utf8.h"
+#include "base/code_page_437.h"
+#include "base/utf8.h"
 
 namespace toerma {
 namespace {

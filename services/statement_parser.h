@@ -11,35 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "services/text_value.h"
+#include "base/text_value.h"
+#include "services/statement_verbs.h"
 
 namespace toerma {
 
-enum class Verb : std::uint8_t {
-  set_screen_mode,
-  set_colours,
-  clear_screen,
-  draw_line,
-  draw_circle,
-  fill_area,
-  run_draw_string,
-  locate_text,
-  print_text,
-  print_newline,
-  check_pending_error,
-  assign_text,
-  read_keys,
-  to_upper_case,
-  jump_if_equal,
-  jump,
-  run_program,
-  end_program,
-};
-
 // One statement with its arguments by role; an argument not written is left at its zero.
 struct Statement {
-  Verb verb = Verb::end_program;
-  std::uint16_t counter = 0;  // byte offset of the verb's first character in the code
+  const StatementVerb* verb = nullptr;  // its row in the table of verbs
+  std::uint16_t counter = 0;            // byte offset of the verb's first character in the code
   int line = 0;
   std::uint8_t mask = 0;  // draw_line, draw_circle, fill_area
   // set_screen_mode, set_colours, locate_text: the integers in order, nothing for "-" or an
@@ -65,8 +45,5 @@ inline constexpr std::size_t max_code_length = 65535;
 
 // Reads the whole code; throws ProgramTextError for the first line that breaks the rules.
 StatementList parse_statements(std::string_view code);
-
-// The verb's name as written in the text.
-std::string_view verb_name(Verb verb);
 
 }  // namespace toerma

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
+#include "base/runtime_error.h"
 #include "graphics/screen.h"
 #include "services/machine.h"
 #include "services/program_services.h"
-#include "services/runtime_error.h"
 
 namespace toerma {
 namespace {

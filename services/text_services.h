@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "services/text_value.h"
+#include "base/text_value.h"
 
 namespace toerma {
 

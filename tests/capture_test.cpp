@@ -1,7 +1,7 @@
 // The pieces of a scripted run: keys written as text, and the state left behind as JSON.
 #include <gtest/gtest.h>
 
-#include "platform/headless/capture_state.h"
+#include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/key_script.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
@@ -84,7 +84,7 @@ TEST(CaptureState, WritesEveryFieldWithItsNulls) {
 
 TEST(CaptureState, GivesTheReportedErrorWithItsCounterAndTheTextOfStdout) {
   testing::TempDir empty;
-  HeadlessSystem::Settings s;
+  PosixSystem::Settings s;
   s.directory = empty.str();
   s.environment = std::vector<std::string>{};
   testing::TestMachine t(s);

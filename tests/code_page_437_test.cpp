@@ -1,6 +1,6 @@
 // The code page 437 table: every code round-trips, characters find their codes (look-alikes only
 // where asked for), UTF-8 texts become codes and back.
-#include "services/code_page_437.h"
+#include "base/code_page_437.h"
 
 #include <gtest/gtest.h>
 

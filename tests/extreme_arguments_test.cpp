@@ -18,6 +18,7 @@
 #include "graphics/fill.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "services/print.h"
 #include "services/text_services.h"
 #include "support/machine_fixture.h"
 

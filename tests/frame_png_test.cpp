@@ -1,6 +1,6 @@
 // Frames written as PNG files and read back: colour numbers, shown colours, the pixel
 // proportion chunk, and files that are not frames.
-#include "platform/headless/frame_png.h"
+#include "platform/png/frame_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -12,13 +12,13 @@ using testing::TempDir;
 using testing::TestMachine;
 
 struct MenuRun {
-  explicit MenuRun(HeadlessSystem::Settings s) : t(std::move(s)) {}
+  explicit MenuRun(PosixSystem::Settings s) : t(std::move(s)) {}
   TestMachine t;
   std::optional<int> exit_code;
 };
 
 std::unique_ptr<MenuRun> run_menu(std::string keys, std::string dir = ".") {
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.directory = std::move(dir);
   settings.environment = std::vector<std::string>{};
   auto run = std::make_unique<MenuRun>(settings);

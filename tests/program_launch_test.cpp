@@ -22,8 +22,8 @@ Bytes packed(const std::string& text, PackOptions options = {}) {
   return pack_program_text(text, options);
 }
 
-HeadlessSystem::Settings in_directory(const TempDir& dir) {
-  HeadlessSystem::Settings s;
+PosixSystem::Settings in_directory(const TempDir& dir) {
+  PosixSystem::Settings s;
   s.directory = dir.str();
   s.environment = std::vector<std::string>{};
   return s;
@@ -70,7 +70,7 @@ TEST(ProgramLaunch, FailuresOfTheLaunchAreReportedWithTheCallersCounter) {
   for (const Case& c : cases) {
     TempDir dir;
     if (c.file) dir.write("P.PRG", *c.file);
-    HeadlessSystem::Settings settings = in_directory(dir);
+    PosixSystem::Settings settings = in_directory(dir);
     settings.coprocessor = false;
     testing::TestMachine t(settings);
     EXPECT_EQ(run_system(t.m, read_program_text(caller)), 0) << c.name;
@@ -87,15 +87,15 @@ TEST(ProgramLaunch, FailuresOfTheLaunchAreReportedWithTheCallersCounter) {
 }
 
 // A disk whose reads fail past the header: a read fault (critical code 11) or access denied.
-class FaultyDisk : public HeadlessSystem {
+class FaultyDisk : public PosixSystem {
  public:
-  FaultyDisk(Settings s, FileResult fault) : HeadlessSystem(std::move(s)), fault_(fault) {}
+  FaultyDisk(Settings s, FileResult fault) : PosixSystem(std::move(s)), fault_(fault) {}
   FileResult seek(int handle, std::uint32_t offset) override {
     offset_ = offset;
-    return HeadlessSystem::seek(handle, offset);
+    return PosixSystem::seek(handle, offset);
   }
   FileResult read(int handle, std::span<std::uint8_t> out) override {
-    return offset_ >= program_header_size ? fault_ : HeadlessSystem::read(handle, out);
+    return offset_ >= program_header_size ? fault_ : PosixSystem::read(handle, out);
   }
 
  private:
@@ -273,7 +273,7 @@ TEST(ProgramLaunch, AThousandProgramsStartEachOtherWithoutTheStackOrTheHeapGrowi
   constexpr int launches = 1000;
   MeasuringKeyboard keyboard("e" + std::string(launches - 1, 'n') + "x");
   HeadlessDisplay display;
-  HeadlessSystem system(in_directory(dir));
+  PosixSystem system(in_directory(dir));
   HeadlessSound sound;
   Host host{display, keyboard, system, sound};
   Machine m(host);

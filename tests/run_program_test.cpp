@@ -32,7 +32,7 @@ TEST(ProgramFileName, AddsTheDefaultExtensionUnlessTheLastFourCharactersHoldAPoi
 struct Launch {
   explicit Launch(const TempDir& dir)
       : t([&] {
-          HeadlessSystem::Settings s;
+          PosixSystem::Settings s;
           s.directory = dir.str();
           return s;
         }()) {}

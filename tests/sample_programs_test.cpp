@@ -16,8 +16,8 @@ struct UserRun {
     t.headless.keyboard.type(keys);
     exit_code = run_title_system(t.m);
   }
-  static HeadlessSystem::Settings settings() {
-    HeadlessSystem::Settings s;
+  static PosixSystem::Settings settings() {
+    PosixSystem::Settings s;
     s.directory = TOERMA_BINARY_DIR;
     s.environment = std::vector<std::string>{};
     return s;

@@ -1,8 +1,8 @@
 // Start-up: the environment variables and the start-up checks with their messages.
 #include <gtest/gtest.h>
 
+#include "services/environment_options.h"
 #include "support/machine_fixture.h"
-#include "title/environment_options.h"
 #include "title/title_program.h"
 
 namespace toerma {
@@ -44,7 +44,7 @@ TEST(Startup, ChecksRunInOrderAndWriteTheirMessageWithoutALineBreak) {
       {5, 0, "Program too big to fit in memory"},
   };
   for (const Case& c : cases) {
-    HeadlessSystem::Settings s;
+    PosixSystem::Settings s;
     s.version = {c.major, 0};
     s.memory = c.memory;
     s.environment = std::vector<std::string>{};
@@ -58,7 +58,7 @@ TEST(Startup, ChecksRunInOrderAndWriteTheirMessageWithoutALineBreak) {
 }
 
 TEST(Startup, PassesAtTheExactMemoryNeededAndWithoutACoprocessor) {
-  HeadlessSystem::Settings s;
+  PosixSystem::Settings s;
   s.version = {2, 0};
   s.memory = 66864;
   s.coprocessor = false;

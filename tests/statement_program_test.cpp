@@ -12,6 +12,7 @@
 #include "graphics/fill.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "services/print.h"
 #include "services/program_services.h"
 #include "support/machine_fixture.h"
 

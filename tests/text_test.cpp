@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/glyphs.h"
+#include "services/print.h"
 #include "services/program_services.h"
 #include "support/machine_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "graphics/screen.h"
 #include "graphics/text.h"
-#include "platform/headless/frame_png.h"
+#include "platform/png/frame_png.h"
 #include "services/program_services.h"
 #include "support/machine_fixture.h"
 #include "title/title_program.h"
@@ -141,7 +141,7 @@ TEST(TitlePicture, WholeFrameMatchesTheGoldenPicture) {
   const auto golden = read_frame_png(golden_path, &error);
   ASSERT_TRUE(golden) << error;
 
-  HeadlessSystem::Settings s;
+  PosixSystem::Settings s;
   s.environment = std::vector<std::string>{};
   TestMachine t(s);
   t.headless.keyboard.type("q");

@@ -1,6 +1,6 @@
 // The shared UTF-8 decoder at the edges of each sequence length and of the ranges it refuses,
 // and the encoder giving back the bytes of every character it accepts.
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 

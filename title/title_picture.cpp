@@ -11,6 +11,7 @@
 #include "graphics/fill.h"
 #include "graphics/text.h"
 #include "services/machine.h"
+#include "services/print.h"
 #include "services/program_services.h"
 #include "title/program_counters.h"
 

@@ -7,15 +7,13 @@
 #include "graphics/screen.h"
 #include "services/machine.h"
 #include "services/program_services.h"
+#include "services/run_system.h"
 #include "services/text_services.h"
-#include "title/environment_options.h"
 #include "title/program_counters.h"
 #include "title/title_picture.h"
 
 namespace toerma {
 namespace {
-
-constexpr std::uint32_t memory_needed = 66864;  // 4,179 units of 16 bytes
 
 const TextValue menu_start{std::string("X")};
 const TextValue letter_c{std::string("C")};
@@ -74,32 +72,8 @@ void TitleProgram::run(Machine& m) {
   end_program(m);
 }
 
-std::optional<std::string> startup_check_message(const System& system, bool coprocessor_in_use) {
-  if (system.os_version().major < 2) return "Requires DOS #2.XX/3.XX";
-  if (system.memory_obtained() < memory_needed) return "Program too big to fit in memory";
-  // The title program is not marked as needing a co-processor, so the third check
-  // ("Missing numeric co-processor") never fails for it.
-  (void)coprocessor_in_use;
-  return std::nullopt;
-}
-
 std::optional<int> run_title_system(Machine& m) {
   return run_system(m, std::make_shared<TitleProgram>());
-}
-
-std::optional<int> run_system(Machine& m, std::shared_ptr<Program> first) {
-  System& system = m.host.system;
-  const EnvironmentOptions env = read_environment_options(system.environment());
-  m.options.coprocessor_in_use = env.coprocessor.value_or(system.coprocessor_present());
-  m.options.snow_check = env.snow_check.value_or(false);
-  m.options.hercules_incolor = env.incolor.value_or(false);
-  m.options.hercules = env.hercules.value_or(false) || m.options.hercules_incolor;
-
-  if (auto message = startup_check_message(system, m.options.coprocessor_in_use)) {
-    system.write_stdout({reinterpret_cast<const std::uint8_t*>(message->data()), message->size()});
-    return 0;
-  }
-  return run_programs(m, std::move(first));
 }
 
 }  // namespace toerma

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
+#include "base/text_value.h"
 #include "services/program.h"
-#include "services/text_value.h"
+#include "services/run_system.h"
 
 namespace toerma {
 
@@ -21,15 +21,9 @@ class TitleProgram : public Program {
   TextValue key_choice_;  // the program's one variable
 };
 
-// The message of the first start-up check that fails, or nothing when all pass.
-std::optional<std::string> startup_check_message(const System& system, bool coprocessor_in_use);
-
-// Runs the whole system on a host, from process start: environment, start-up checks, then the
-// title program and whatever it starts. Returns the exit code, or nothing when a scripted run
+// Runs the whole system from process start with the title program as the first program:
+// run_system with a TitleProgram. Returns the exit code, or nothing when a scripted run
 // stopped while the program still waited for a key.
 std::optional<int> run_title_system(Machine& m);
-// The same with another program in place of the title program (the first program of a run
-// that a tool names); it starts after the same environment and start-up checks.
-std::optional<int> run_system(Machine& m, std::shared_ptr<Program> first);
 
 }  // namespace toerma

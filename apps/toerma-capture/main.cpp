@@ -15,10 +15,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/capture_state.h"
-#include "platform/headless/frame_png.h"
+#include "apps/host_run/host_run.h"
+#include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
+#include "platform/png/frame_png.h"
 #include "services/machine.h"
 #include "services/program_open.h"
 #include "title/title_program.h"
@@ -41,7 +42,7 @@ struct Options {
   std::string dir = ".";
   std::string dos_version;
   std::string program;
-  std::uint32_t memory = HeadlessSystem::Settings{}.memory;
+  std::uint32_t memory = PosixSystem::Settings{}.memory;
   bool no_coprocessor = false;
   bool monochrome = false;
 };
@@ -106,7 +107,7 @@ int capture(const Options& o, const SystemRun& run) {
     std::cerr << "toerma-capture: " << error << "\n";
     return bad_usage;
   }
-  HeadlessSystem::Settings settings;
+  PosixSystem::Settings settings;
   settings.directory = o.dir;
   settings.memory = o.memory;
   settings.coprocessor = !o.no_coprocessor;
@@ -119,7 +120,7 @@ int capture(const Options& o, const SystemRun& run) {
   Machine m(host.host);
   const std::optional<int> exit_code = run(m);
 
-  for (const std::string& report : host.display.reports) std::cerr << report << "\n";
+  write_reports(host.display.reports);
   bool ok = true;
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;

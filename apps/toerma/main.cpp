@@ -1,8 +1,11 @@
 // toerma: the title program on this machine. It reads no command line: it shows its picture in
 // a window when a display is available, else in the terminal.
 #include <cstdio>
-#include <optional>
+#include <memory>
+#include <utility>
 
+#include "apps/host_run/host_run.h"
+#include "title/title_program.h"
 #if TOERMA_HAVE_WINDOW
 #include "platform/window/window_host.h"
 #endif
@@ -11,15 +14,18 @@
 #endif
 
 int main() {
-  [[maybe_unused]] std::optional<int> exit_code;
+  std::unique_ptr<toerma::OpenedDevices> devices;
 #if TOERMA_HAVE_WINDOW
-  exit_code = toerma::run_with_window();
-  if (exit_code) return *exit_code;
+  devices = toerma::open_window();
 #endif
 #if TOERMA_HAVE_TERMINAL
-  exit_code = toerma::run_in_terminal();
-  if (exit_code) return *exit_code;
+  if (!devices) devices = toerma::open_terminal();
 #endif
-  std::fputs("toerma: no display and no terminal to show the title picture on\n", stderr);
-  return 1;
+  if (!devices) {
+    std::fputs("toerma: no display and no terminal to show the title picture on\n", stderr);
+    return 1;
+  }
+  // Both hosts' keyboards never run out of keys, so the run always ends with a code.
+  return toerma::run_on_devices(std::move(devices), std::make_shared<toerma::TitleProgram>())
+      .value_or(0);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "services/code_page_437.h"
-#include "services/utf8.h"
+#include "base/code_page_437.h"
+#include "base/utf8.h"
 
 namespace toerma {
 namespace {

@@ -1,7 +1,7 @@
 // The key decoder: a small state machine over the bytes of the terminal's input.
 #include "platform/terminal/key_decoder.h"
 
-#include "services/code_page_437.h"
+#include "base/code_page_437.h"
 
 namespace toerma {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 
-#include "services/code_page_437.h"
+#include "base/code_page_437.h"
 
 namespace toerma {
 namespace {

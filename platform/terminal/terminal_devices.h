@@ -26,11 +26,9 @@ class TerminalDisplay : public Display {
   void show_palette(const ShownColours& colours) override;
   void leave_graphics() override;
   void write_text_screen(std::span<const std::uint8_t> text) override;
-  void report_error(std::string_view text) override { reports_.emplace_back(text); }
 
   // The terminal changed size, or shows something else after a stop: draw everything again.
   void redraw();
-  const std::vector<std::string>& reports() const { return reports_; }
 
  private:
   void draw();
@@ -41,7 +39,6 @@ class TerminalDisplay : public Display {
   ShownColours colours_{};
   ViewLayout layout_;
   CellWriter writer_;
-  std::vector<std::string> reports_;
 };
 
 class TerminalKeyboard : public Keyboard {

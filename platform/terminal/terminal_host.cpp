@@ -1,42 +1,40 @@
-// The terminal host: the whole system with the terminal as display, keyboard and speaker, and
-// this process's files, environment and standard output as its operating system. Standard
-// output is the terminal too; the start-up messages are written before the picture appears.
+// The terminal host: the terminal as display, keyboard and speaker. Standard output is the
+// terminal too; the start-up messages are written before the picture appears.
 #include "platform/terminal/terminal_host.h"
 
-#include <cstdio>
+#include <utility>
 
-#include "platform/headless/headless_host.h"
 #include "platform/terminal/terminal_devices.h"
-#include "services/machine.h"
-#include "title/title_program.h"
 
 namespace toerma {
+namespace {
 
-std::optional<int> run_in_terminal() {
+class OpenTerminal final : public OpenedDevices {
+ public:
+  explicit OpenTerminal(std::unique_ptr<TerminalSession> session)
+      : session_(std::move(session)),
+        display_(*session_),
+        keyboard_(*session_, display_),
+        sound_(*session_) {}
+  ~OpenTerminal() override { session_->restore(); }
+
+  Display& display() override { return display_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Sound& sound() override { return sound_; }
+
+ private:
+  std::unique_ptr<TerminalSession> session_;
+  TerminalDisplay display_;
+  TerminalKeyboard keyboard_;
+  TerminalSound sound_;
+};
+
+}  // namespace
+
+std::unique_ptr<OpenedDevices> open_terminal() {
   std::unique_ptr<TerminalSession> session = TerminalSession::open();
-  if (!session) return std::nullopt;
-
-  HeadlessSystem::Settings settings;
-  settings.pass_stdout = true;
-  HeadlessSystem system(std::move(settings));
-  TerminalDisplay display(*session);
-  TerminalKeyboard keyboard(*session, display);
-  TerminalSound sound(*session);
-  Host host{display, keyboard, system, sound};
-
-  std::optional<int> exit_code;
-  {
-    Machine m(host);
-    exit_code = run_title_system(m);
-  }
-  session->restore();
-  // A report on the screen vanished with the picture: it stays readable on standard error.
-  for (const std::string& report : display.reports()) {
-    std::fwrite(report.data(), 1, report.size(), stderr);
-    std::fputc('\n', stderr);
-  }
-  // The keyboard never runs out of keys while the terminal is there, so the run always ends.
-  return exit_code.value_or(0);
+  if (!session) return nullptr;
+  return std::make_unique<OpenTerminal>(std::move(session));
 }
 
 }  // namespace toerma

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "services/code_page_437.h"
+#include "base/code_page_437.h"
 
 namespace toerma {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/headless/frame_png.h"
+#include "platform/png/frame_png.h"
 
 namespace toerma {
 namespace {
@@ -111,11 +111,6 @@ void WindowDisplay::show_palette(const ShownColours& colours) {
 
 void WindowDisplay::leave_graphics() {
   close();
-}
-
-void WindowDisplay::report_error(std::string_view text) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  std::fflush(stderr);
 }
 
 bool WindowDisplay::make_step_texture(ViewSize step) {

@@ -29,7 +29,6 @@ class WindowDisplay : public Display {
   void show_frame(const FramePixels& frame) override;
   void show_palette(const ShownColours& colours) override;
   void leave_graphics() override;
-  void report_error(std::string_view text) override;
 
   // Whether the window is on the screen, so that waiting for its events can sleep.
   bool shown() const { return shown_; }

@@ -1,5 +1,4 @@
-// The window host: SDL's video for the display and keyboard, its audio for the speaker, and the
-// machine's own files, environment and standard output for the operating system.
+// The window host: SDL's video for the display and keyboard, its audio for the speaker.
 #include "platform/window/window_host.h"
 
 #include <SDL.h>
@@ -7,14 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
-#include "platform/headless/headless_host.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_sound.h"
-#include "services/machine.h"
-#include "title/title_program.h"
 
 namespace toerma {
 namespace {
@@ -37,11 +32,35 @@ std::optional<std::string> window_systems() {
   return list;
 }
 
+// SDL's video, from SDL_Init to SDL_Quit around the devices that use it.
+struct SdlVideo {
+  SdlVideo() = default;
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  ~SdlVideo() { SDL_Quit(); }
+};
+
+class OpenWindow final : public OpenedDevices {
+ public:
+  OpenWindow() : keyboard_(display_) {}
+  bool open(std::string* error) { return display_.open(error); }
+
+  Display& display() override { return display_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Sound& sound() override { return sound_; }
+
+ private:
+  SdlVideo video_;  // first in, last out
+  WindowDisplay display_;
+  WindowKeyboard keyboard_;
+  WindowSound sound_;
+};
+
 }  // namespace
 
-std::optional<int> run_with_window() {
+std::unique_ptr<OpenedDevices> open_window() {
   const std::optional<std::string> systems = window_systems();
-  if (!systems) return std::nullopt;
+  if (!systems) return nullptr;
   if (!systems->empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, systems->c_str());
   // A program that waits for a key may wait long: let the screen saver come.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -52,28 +71,15 @@ std::optional<int> run_with_window() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "toerma: cannot open a window: %s\n", SDL_GetError());
-    return std::nullopt;
+    return nullptr;
   }
-  std::optional<int> exit_code;
-  {
-    WindowDisplay display;
-    std::string error;
-    if (display.open(&error)) {
-      WindowKeyboard keyboard(display);
-      WindowSound sound;
-      HeadlessSystem::Settings settings;
-      settings.pass_stdout = true;  // the program's standard output is the process's
-      HeadlessSystem system(std::move(settings));
-      Host host{display, keyboard, system, sound};
-      Machine machine(host);
-      // The window's keyboard never runs out of keys, so the run always ends with a code.
-      exit_code = run_title_system(machine).value_or(0);
-    } else {
-      std::fprintf(stderr, "toerma: cannot open a window: %s\n", error.c_str());
-    }
+  auto window = std::make_unique<OpenWindow>();
+  std::string error;
+  if (!window->open(&error)) {
+    std::fprintf(stderr, "toerma: cannot open a window: %s\n", error.c_str());
+    return nullptr;
   }
-  SDL_Quit();
-  return exit_code;
+  return window;
 }
 
 }  // namespace toerma

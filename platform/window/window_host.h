@@ -1,12 +1,15 @@
 // The window host: the frame in an SDL2 window, the machine's keyboard as the PC's keyboard.
 #pragma once
 
-#include <optional>
+#include <memory>
+
+#include "platform/host.h"
 
 namespace toerma {
 
-// Runs the whole system with the window as display, keyboard and speaker. Returns nothing when
-// no window can be opened on this machine (no display), before anything is drawn.
-std::optional<int> run_with_window();
+// Opens the window's display, keyboard and speaker; closing them closes the window. Nothing
+// when no window can be opened on this machine (no display), before anything is drawn. The
+// window's keyboard never runs out of keys, so a run on it always ends.
+std::unique_ptr<OpenedDevices> open_window();
 
 }  // namespace toerma

@@ -14,7 +14,7 @@ struct TestMachine {
   Machine m{headless.host};
 
   TestMachine() { m.texts.reset(24, TextStore::max_capacity); }
-  explicit TestMachine(HeadlessSystem::Settings settings) : headless(std::move(settings)) {
+  explicit TestMachine(PosixSystem::Settings settings) : headless(std::move(settings)) {
     m.texts.reset(24, TextStore::max_capacity);
   }
 };

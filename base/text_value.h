@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/text_store.h"
+#include "base/text_store.h"
 
 namespace toerma {
 

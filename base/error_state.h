@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace toerma {
 

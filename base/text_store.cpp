@@ -1,5 +1,5 @@
 // First-fit placement of text values, with free blocks merged as values are released.
-#include "services/text_store.h"
+#include "base/text_store.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // pixel is its colour number, and the four palette entries are the colours shown. The pHYs
 // chunk gives 6 pixels per unit across and 5 down, so that a pixel is 1/6 wide and 1/5 tall:
 // 5 wide to 6 tall, the proportion of a pixel of the original screen.
-#include "platform/headless/frame_png.h"
+#include "platform/png/frame_png.h"
 
 #include <png.h>
 

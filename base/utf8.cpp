@@ -1,5 +1,5 @@
 // The UTF-8 decoder and encoder that every reader and writer of text shares.
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 #include <cstdint>
 

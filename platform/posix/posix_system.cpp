@@ -1,27 +1,19 @@
-// The operating system of the headless host: read-only files of one directory through POSIX,
-// with the machine's own errors turned into the error codes the runtime knows.
+// This process's operating system: read-only files of one directory through POSIX, with the
+// machine's own errors turned into the error codes the runtime knows.
+#include "platform/posix/posix_system.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/headless/headless_host.h"
-
 extern char** environ;
 
 namespace toerma {
 namespace {
 
-namespace os {
-constexpr int file_not_found = 2;
-constexpr int path_not_found = 3;
-constexpr int too_many_open_files = 4;
-constexpr int access_denied = 5;
-constexpr int invalid_handle = 6;
-constexpr int not_enough_memory = 8;
-}  // namespace os
-constexpr int critical_read_fault = 11;
+namespace os = os_error;
 
 FileResult from_errno(int e) {
   switch (e) {
@@ -39,26 +31,26 @@ FileResult from_errno(int e) {
     case ENOMEM:
       return {.os_error = os::not_enough_memory};
     case EIO:
-      return {.critical = critical_read_fault};
+      return {.critical = critical_error::read_fault};
     default:
-      return {.os_error = 1};
+      return {.os_error = os::general_failure};
   }
 }
 
 }  // namespace
 
-HeadlessSystem::~HeadlessSystem() {
+PosixSystem::~PosixSystem() {
   for (int fd : open_) ::close(fd);
 }
 
-std::vector<std::string> HeadlessSystem::environment() const {
+std::vector<std::string> PosixSystem::environment() const {
   if (settings_.environment) return *settings_.environment;
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
   return env;
 }
 
-FileResult HeadlessSystem::open_read(const std::string& name) {
+FileResult PosixSystem::open_read(const std::string& name) {
   // A name holding a NUL cannot name a file; the DOS path separator is the backslash.
   if (name.empty() || name.find('\0') != std::string::npos) return {.os_error = os::file_not_found};
   std::string path = name;
@@ -76,7 +68,7 @@ FileResult HeadlessSystem::open_read(const std::string& name) {
   return {.handle = fd};
 }
 
-FileResult HeadlessSystem::read(int handle, std::span<std::uint8_t> out) {
+FileResult PosixSystem::read(int handle, std::span<std::uint8_t> out) {
   if (std::find(open_.begin(), open_.end(), handle) == open_.end()) {
     return {.os_error = os::invalid_handle};
   }
@@ -87,7 +79,7 @@ FileResult HeadlessSystem::read(int handle, std::span<std::uint8_t> out) {
   }
 }
 
-FileResult HeadlessSystem::seek(int handle, std::uint32_t offset) {
+FileResult PosixSystem::seek(int handle, std::uint32_t offset) {
   if (std::find(open_.begin(), open_.end(), handle) == open_.end()) {
     return {.os_error = os::invalid_handle};
   }
@@ -95,14 +87,14 @@ FileResult HeadlessSystem::seek(int handle, std::uint32_t offset) {
   return {};
 }
 
-void HeadlessSystem::close(int handle) {
+void PosixSystem::close(int handle) {
   auto it = std::find(open_.begin(), open_.end(), handle);
   if (it == open_.end()) return;
   ::close(handle);
   open_.erase(it);
 }
 
-void HeadlessSystem::write_stdout(std::span<const std::uint8_t> bytes) {
+void PosixSystem::write_stdout(std::span<const std::uint8_t> bytes) {
   stdout_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (settings_.pass_stdout) {
     std::size_t done = 0;

@@ -1,11 +1,11 @@
 // The state of a scripted run as JSON, written by hand: a handful of numbers, a few nulls and
 // one string.
-#include "platform/headless/capture_state.h"
+#include "apps/toerma-capture/capture_state.h"
 
 #include <cstdio>
 
-#include "services/code_page_437.h"
-#include "services/utf8.h"
+#include "base/code_page_437.h"
+#include "base/utf8.h"
 
 namespace toerma {
 namespace {

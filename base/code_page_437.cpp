@@ -1,11 +1,11 @@
 // The table of code page 437 in Unicode, its reverse look-up, and the conversions to and from
 // UTF-8.
-#include "services/code_page_437.h"
+#include "base/code_page_437.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace toerma {
 namespace {

@@ -1,4 +1,4 @@
-#include "title/environment_options.h"
+#include "services/environment_options.h"
 
 namespace toerma {
 

@@ -1,0 +1,38 @@
+// The run of an executable: host, operating system and program composed in one place.
+#include "apps/host_run/host_run.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/posix/posix_system.h"
+#include "services/machine.h"
+#include "services/run_system.h"
+
+namespace toerma {
+
+void write_reports(const std::vector<std::string>& reports) {
+  for (const std::string& report : reports) {
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  std::fflush(stderr);
+}
+
+std::optional<int> run_on_devices(std::unique_ptr<OpenedDevices> devices,
+                                  std::shared_ptr<Program> first) {
+  PosixSystem::Settings settings;
+  settings.pass_stdout = true;
+  PosixSystem system(std::move(settings));
+  std::optional<int> exit_code;
+  {
+    Host host{devices->display(), devices->keyboard(), system, devices->sound()};
+    Machine m(host);
+    exit_code = run_system(m, std::move(first));
+  }
+  const std::vector<std::string> reports = std::move(devices->display().reports);
+  devices.reset();
+  write_reports(reports);
+  return exit_code;
+}
+
+}  // namespace toerma

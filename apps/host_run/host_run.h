@@ -1,0 +1,28 @@
+// How the executables run the system on a host: one Machine on the host's devices and an
+// operating system, the first program after the environment and the start-up checks, and the
+// one rule for run-time error reports on standard error.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "services/program.h"
+
+namespace toerma {
+
+// Each run-time error report a display was given, on a line of its own on standard error: a
+// report on the screen vanishes with the picture, so it stays readable there. Written once the
+// devices are closed, after the terminal or window is given back.
+void write_reports(const std::vector<std::string>& reports);
+
+// Runs the system on devices a host opened, with this process's operating system (the
+// program's standard output passed on to this process's), from the first program; then closes
+// the devices and writes the reports. Returns the exit code, or nothing when the keyboard ran
+// out of keys while the program waited for one.
+std::optional<int> run_on_devices(std::unique_ptr<OpenedDevices> devices,
+                                  std::shared_ptr<Program> first);
+
+}  // namespace toerma
