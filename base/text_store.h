@@ -39,6 +39,12 @@ class TextStore {
   static constexpr std::uint32_t value_overhead = 8;       // bookkeeping of each held value
   static constexpr std::uint32_t unsplit_slack = 9;        // at most this much extra is taken
   static constexpr std::uint32_t start_in_memory = 66352;  // where the store begins in memory
+  // Bookkeeping of a program's constants, taken at the store's start with their characters.
+  static constexpr std::uint32_t constants_overhead = 24;
+
+  // A store of the largest capacity that holds only the bookkeeping of a program without
+  // constants, as begin_program leaves it for such a program.
+  TextStore() { reset(constants_overhead, max_capacity); }
 
   // The capacity that a process with this much memory gets.
   static std::uint32_t capacity_for_memory(std::uint32_t memory_obtained);
@@ -56,8 +62,8 @@ class TextStore {
   friend class TextRoom;
   void give_back(std::uint32_t offset, std::uint32_t size);
 
-  std::uint32_t capacity_ = max_capacity;
-  std::uint32_t bytes_free_ = max_capacity;
+  std::uint32_t capacity_ = 0;
+  std::uint32_t bytes_free_ = 0;
   std::uint32_t generation_ = 1;
   std::map<std::uint32_t, std::uint32_t> free_;  // offset -> size of each free block
 };

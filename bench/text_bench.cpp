@@ -54,7 +54,6 @@ void print_lines(benchmark::State& state) {
   const int width = static_cast<int>(state.range(1));
   HeadlessHost h;
   Machine m(h.host);
-  m.texts.reset(24, TextStore::max_capacity);
   set_screen_mode(m, 1);
   std::string text;
   for (int i = 0; i < width; ++i) text += static_cast<char>('!' + i % 90);
@@ -81,7 +80,6 @@ BENCHMARK(print_lines)->Args({10000, 39})->Args({1000, 39})->Args({10000, 10});
 void write_longest_run(benchmark::State& state) {
   HeadlessHost h;
   Machine m(h.host);
-  m.texts.reset(24, TextStore::max_capacity);
   set_screen_mode(m, 1);
   std::string run(TextValue::max_length, 'x');
   const auto start = bench::Clock::now();

@@ -20,7 +20,6 @@ struct Screen {
   HeadlessHost headless;
   Machine m{headless.host};
   Screen() {
-    m.texts.reset(24, TextStore::max_capacity);
     set_screen_mode(m, 1);
     set_colours(m, 0, 1);
   }

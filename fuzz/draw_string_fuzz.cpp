@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "graphics/draw_string.h"
-#include "graphics_machine.h"
 #include "invariants.h"
+#include "support/machine_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace toerma;
   if (size < 8) return 0;
-  fuzz::GraphicsMachine g;
+  testing::GraphicsMachine g;
   Machine& m = g.m;
   std::int16_t x, y, angle;
   std::memcpy(&x, data, 2);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "graphics/figures.h"
-#include "graphics_machine.h"
 #include "invariants.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class Reader {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace toerma;
-  fuzz::GraphicsMachine g;
+  testing::GraphicsMachine g;
   Machine& m = g.m;
   Reader in(data, size);
   for (int calls = 0; calls < 64 && in.more(); ++calls) {

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "graphics/text.h"
-#include "graphics_machine.h"
 #include "invariants.h"
+#include "support/machine_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace toerma;
   if (size < 2) return 0;
-  fuzz::GraphicsMachine g;
+  testing::GraphicsMachine g;
   Machine& m = g.m;
   try {
     locate_text(m, static_cast<std::int16_t>(1 + data[0] % 25),

@@ -15,7 +15,7 @@ namespace {
 
 using Real = long double;  // products and quotients of the radii and angles
 
-constexpr ColourNumber omitted_colour = 3;  // the highest colour number of the mode
+constexpr ColourNumber omitted_colour = highest_colour;
 
 std::int16_t wrap16(std::int64_t v) {
   return static_cast<std::int16_t>(v);
@@ -86,8 +86,9 @@ void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, doub
   ScreenState& s = m.screen;
   require_graphics_mode(s);
   const ScreenPoint centre = take_point(m, x, y, (mask & circle_mask::centre_relative) != 0);
-  const ColourNumber c =
-      (mask & circle_mask::colour) != 0 ? static_cast<ColourNumber>(colour & 3) : omitted_colour;
+  const ColourNumber c = (mask & circle_mask::colour) != 0
+                             ? static_cast<ColourNumber>(colour & highest_colour)
+                             : omitted_colour;
   const float f = (mask & circle_mask::aspect) != 0 ? aspect : s.aspect_factor;
 
   // The radii: the aspect shortens y below 1 and x from 1 on.

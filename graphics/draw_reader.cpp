@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "graphics/rounding.h"
+
 namespace toerma {
 namespace {
 
@@ -20,14 +22,6 @@ bool is_digit(std::uint8_t c) {
 constexpr std::int32_t max_digits_value = 65535;
 
 }  // namespace
-
-double round_half_even(double value) {
-  const double below = std::floor(value);
-  const double fraction = value - below;
-  if (fraction > 0.5) return below + 1.0;
-  if (fraction < 0.5) return below;
-  return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
-}
 
 std::optional<std::uint8_t> DrawReader::peek() const {
   if (position_ >= current_.size()) return std::nullopt;

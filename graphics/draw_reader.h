@@ -21,9 +21,6 @@ struct DrawNumber {
   bool valid() const { return kind == NumberKind::valid; }
 };
 
-// The nearest whole number, halves to the even neighbour, whatever the rounding mode in force.
-double round_half_even(double value);
-
 class DrawReader {
  public:
   // 64 strings may wait under the one being read; one more "X" is a malformed string.

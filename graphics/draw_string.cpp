@@ -13,14 +13,14 @@
 #include "graphics/figures.h"
 #include "graphics/fill.h"
 #include "graphics/graphics_context.h"
+#include "graphics/rounding.h"
 #include "graphics/screen.h"
 
 namespace toerma {
 namespace {
 
-// Colour arguments keep the bits of the mode's highest colour number: 3 in the 320x200
-// four-colour mode.
-constexpr std::uint16_t colour_mask = 3;
+// Colour arguments keep the bits of the mode's highest colour number.
+constexpr std::uint16_t colour_mask = highest_colour;
 
 struct Direction {
   std::uint8_t letter;

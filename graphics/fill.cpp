@@ -51,8 +51,8 @@ class SeedStack {
 
 bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumber border,
                 int seed_capacity) {
-  paint &= 3;
-  border &= 3;
+  paint &= highest_colour;
+  border &= highest_colour;
   const int x_min = s.clip.x_min, x_max = s.clip.x_max;
   const int y_min = s.clip.y_min, y_max = s.clip.y_max;
   if (!in_clip(s, seed) || read_pixel(s, seed) == border) return false;
@@ -143,10 +143,12 @@ void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::i
   // The graphics cursor becomes the seed point, also when nothing is painted.
   const ScreenPoint seed = take_point(m, x, y, (mask & fill_mask::relative) != 0);
   if (!in_clip(s, seed)) return;
-  const ColourNumber paint_colour =
-      (mask & fill_mask::paint) != 0 ? static_cast<ColourNumber>(paint & 3) : s.default_colour;
-  const ColourNumber border_colour =
-      (mask & fill_mask::border) != 0 ? static_cast<ColourNumber>(border & 3) : paint_colour;
+  const ColourNumber paint_colour = (mask & fill_mask::paint) != 0
+                                        ? static_cast<ColourNumber>(paint & highest_colour)
+                                        : s.default_colour;
+  const ColourNumber border_colour = (mask & fill_mask::border) != 0
+                                         ? static_cast<ColourNumber>(border & highest_colour)
+                                         : paint_colour;
   if (flood_fill(s, seed, paint_colour, border_colour, seed_capacity)) {
     raise_error(error::fill_overflow);
   }

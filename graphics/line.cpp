@@ -11,7 +11,7 @@
 namespace toerma {
 namespace {
 
-constexpr ColourNumber omitted_colour = 3;  // the highest colour number of the mode
+constexpr ColourNumber omitted_colour = highest_colour;
 
 // Draws one edge of a box with its end points in order, the smaller x and y first.
 void draw_edge(ScreenState& s, ScreenPoint a, ScreenPoint b, ColourNumber colour, LineStyle style) {
@@ -58,8 +58,9 @@ void draw_line(GraphicsContext& m, std::uint8_t mask, float x1, float y1, double
                                 : s.graphics_cursor;
   // Relative to the cursor, which by now holds the first point; the cursor ends here.
   const ScreenPoint second = take_point(m, x2, y2, (mask & line_mask::second_relative) != 0);
-  const ColourNumber c =
-      (mask & line_mask::colour) != 0 ? static_cast<ColourNumber>(colour & 3) : omitted_colour;
+  const ColourNumber c = (mask & line_mask::colour) != 0
+                             ? static_cast<ColourNumber>(colour & highest_colour)
+                             : omitted_colour;
   const LineStyle st = (mask & line_mask::style) != 0 ? style : solid_line;
   if ((mask & line_mask::filled_box) != 0) {
     draw_filled_box(s, first, second, c, st);

@@ -250,7 +250,7 @@ TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to
 // is set by two stores that overlap in its middle rather than by a call.
 inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
 #if TOERMA_CHECK_PIXELS
-  if (from > to || c > 3) std::abort();
+  if (from > to || c > highest_colour) std::abort();
 #endif
   std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
   const auto n = static_cast<std::size_t>(to - from + 1);

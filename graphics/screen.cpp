@@ -83,12 +83,12 @@ void set_screen_mode(GraphicsContext& m, OptionalArg mode, OptionalArg colour_sw
   }
   // The mode's parameters, every time.
   s.clip = ClipRect{};
-  s.graphics_cursor = {160, 100};
-  s.default_colour = 3;
-  s.text_colour = 3;
-  m.draw.draw_colour = 3;
-  s.aspect_factor = 0.8333333F;
-  s.inverse_aspect_factor = 1.2F;
+  s.graphics_cursor = mode_start::graphics_cursor;
+  s.default_colour = mode_start::colour;
+  s.text_colour = mode_start::colour;
+  m.draw.draw_colour = mode_start::colour;
+  s.aspect_factor = mode_start::aspect_factor;
+  s.inverse_aspect_factor = mode_start::inverse_aspect_factor;
   // Mode 1 has page 0 only; a page is refused after the mode has changed.
   if ((active_page && *active_page != 0) || (visual_page && *visual_page != 0)) {
     raise_error(error::illegal_call);
@@ -112,10 +112,10 @@ void set_colours(GraphicsContext& m, OptionalArg background, OptionalArg palette
     s.palette.intensity = false;
   }
   if (palette) {
-    s.default_colour = 3;
+    s.default_colour = highest_colour;
     s.palette.palette = static_cast<std::uint8_t>(*palette & 1);
   }
-  if (third) s.text_colour = static_cast<ColourNumber>(*third & 3);
+  if (third) s.text_colour = static_cast<ColourNumber>(*third & highest_colour);
   if (background || palette) tell_palette(m);
 }
 

@@ -29,7 +29,7 @@ inline bool in_clip(const ScreenState& s, ScreenPoint p) {
 // The caller guarantees that p is inside the clip rectangle and c is 0 to 3.
 inline void plot_pixel(ScreenState& s, ScreenPoint p, ColourNumber c) {
 #if TOERMA_CHECK_PIXELS
-  if (!in_clip(s, p) || c > 3) std::abort();  // checked builds stop at a stray pixel
+  if (!in_clip(s, p) || c > highest_colour) std::abort();  // checked builds stop at a stray pixel
 #endif
   s.frame[static_cast<std::size_t>(p.y) * frame_width + static_cast<std::size_t>(p.x)] = c;
 }

@@ -9,7 +9,11 @@
 
 namespace toerma {
 
-using ColourNumber = std::uint8_t;  // 0 to 3
+using ColourNumber = std::uint8_t;  // 0 to highest_colour
+
+// The highest colour number of the four-colour mode. A colour a service is given counts with its
+// two low bits: colour & highest_colour.
+inline constexpr ColourNumber highest_colour = 3;
 
 struct ScreenPoint {
   std::int16_t x = 0;
@@ -37,6 +41,14 @@ struct TextCursor {
 
 inline constexpr std::int16_t text_mode = 0;  // the start-up mode: text
 
+// What every setting of the graphics mode puts in place, as a fresh screen has it too.
+namespace mode_start {
+inline constexpr ScreenPoint graphics_cursor{160, 100};  // the centre of the screen
+inline constexpr ColourNumber colour = highest_colour;   // default, text and pen colour
+inline constexpr float aspect_factor = 0.8333333F;       // 3F555555: pixel width over height
+inline constexpr float inverse_aspect_factor = 1.2F;     // 3F99999A
+}  // namespace mode_start
+
 struct ScreenState {
   std::int16_t mode = text_mode;
   bool colour_switch = false;  // which variant of mode 1: true = colour burst off
@@ -44,11 +56,11 @@ struct ScreenState {
   FramePixels frame{};
   PaletteState palette{};
   ClipRect clip{};
-  ScreenPoint graphics_cursor{160, 100};
-  ColourNumber default_colour = 3;
-  ColourNumber text_colour = 3;
-  float aspect_factor = 0.8333333F;    // 3F555555: width of a pixel in units of its height
-  float inverse_aspect_factor = 1.2F;  // 3F99999A
+  ScreenPoint graphics_cursor = mode_start::graphics_cursor;
+  ColourNumber default_colour = mode_start::colour;
+  ColourNumber text_colour = mode_start::colour;
+  float aspect_factor = mode_start::aspect_factor;  // width of a pixel in units of its height
+  float inverse_aspect_factor = mode_start::inverse_aspect_factor;
   TextCursor text_cursor{};
   std::uint8_t active_page = 0;
   std::uint8_t visual_page = 0;

@@ -53,7 +53,7 @@ void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_majo
 void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
                LineStyle style) {
 #if TOERMA_CHECK_PIXELS
-  if (!in_clip(s, p1) || !in_clip(s, p2) || colour > 3) std::abort();
+  if (!in_clip(s, p1) || !in_clip(s, p2) || colour > highest_colour) std::abort();
 #endif
   if (p1.y == p2.y && style == solid_line) {  // a solid row is one run
     const int left = std::min(p1.x, p2.x);
@@ -185,7 +185,7 @@ bool clip(const ClipRect& c, ScreenPoint& p1, ScreenPoint& p2) {
 
 void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
                   LineStyle style) {
-  colour &= 3;
+  colour &= highest_colour;
   if (!(in_clip(s, p1) && in_clip(s, p2)) && !clip(s.clip, p1, p2)) return;
   rasterise(s, p1, p2, colour, style);
 }

@@ -209,7 +209,7 @@ void draw_glyph(ScreenState& s, std::uint8_t code, int row, int column, ColourNu
   const ScreenPoint first{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
   const ScreenPoint last{static_cast<std::int16_t>(left + cell_size - 1),
                          static_cast<std::int16_t>(top + cell_size - 1)};
-  if (!in_clip(s, first) || !in_clip(s, last) || colour > 3) std::abort();
+  if (!in_clip(s, first) || !in_clip(s, last) || colour > highest_colour) std::abort();
 #endif
   // Each glyph row becomes its 8 pixels at once: 1 where a bit is set, times the colour.
   std::uint8_t* cell =

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "base/text_store.h"
 #include "graphics/graphics_context.h"
@@ -29,9 +28,9 @@ struct Machine : GraphicsContext {
   Host& host;
   StartupOptions options;
   TextStore texts;
-  std::set<int> open_files;                   // handles of the files the program has open
-  std::uint16_t program_flags = 0;            // flags word of the running program's header
-  std::uint32_t program_constant_bytes = 24;  // text store room of the running program's constants
+  std::uint16_t program_flags = 0;  // flags word of the running program's header
+  // Text store room of the running program's constants.
+  std::uint32_t program_constant_bytes = TextStore::constants_overhead;
   // Statements that programs of statements may still run, for fuzzing and tests: a program may
   // loop forever with jump, so a run given a budget ends with StatementBudgetSpent when it is
   // spent. Nothing means no bound, as in every real run.

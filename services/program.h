@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "base/text_store.h"
+
 namespace toerma {
 
 struct Machine;
@@ -15,8 +17,9 @@ class Program {
   virtual void run(Machine&) = 0;
   // The flags word of the program's header (bit 14: Ctrl+Break ends the program).
   virtual std::uint16_t flags() const { return 0; }
-  // Bytes of the text store taken by the program's constants (their characters plus 24).
-  virtual std::uint32_t constant_bytes() const { return 24; }
+  // Bytes of the text store taken by the program's constants: their characters plus the
+  // bookkeeping.
+  virtual std::uint32_t constant_bytes() const { return TextStore::constants_overhead; }
 };
 
 }  // namespace toerma

@@ -70,6 +70,10 @@ FoundHeader check_program_header(Machine& m, ProgramFileSource& file);
 std::shared_ptr<Program> load_program(Machine& m, ProgramFileSource& file,
                                       const FoundHeader& found);
 
+// The launch of an open program file: the header checks, then the loading; the loaded program
+// replaces the running one (ProgramReplaced). The caller closes the file as the stack unwinds.
+[[noreturn]] void launch_program_file(Machine& m, ProgramFileSource& file);
+
 struct PackOptions {
   std::uint16_t flags = 0;
   std::optional<std::uint32_t> memory;  // default: runtime_memory plus the code's length

@@ -51,10 +51,7 @@ class FileLaunch : public Program {
     m.errors.program_counter = 0;
     begin_program(m);
     StreamSource source(in_);
-    const FoundHeader found = check_program_header(m, source);
-    std::shared_ptr<Program> next = load_program(m, source, found);
-    in_.close();
-    throw ProgramReplaced{std::move(next)};
+    launch_program_file(m, source);
   }
 
  private:

@@ -8,11 +8,6 @@
 namespace toerma {
 namespace {
 
-void close_every_file(Machine& m) {
-  for (int handle : m.open_files) m.host.system.close(handle);
-  m.open_files.clear();
-}
-
 // A number of the report: its sign character, its digits, one space.
 void append_report_number(std::string& out, long number) {
   out += number < 0 ? '-' : ' ';
@@ -22,8 +17,9 @@ void append_report_number(std::string& out, long number) {
 
 }  // namespace
 
+// A program opens no files of its own (a launch closes the program file it reads), so there is
+// no file for begin_program or end_program to close.
 void begin_program(Machine& m) {
-  close_every_file(m);
   m.texts.reset(m.program_constant_bytes,
                 TextStore::capacity_for_memory(m.host.system.memory_obtained()));
   m.errors = ErrorState{};
@@ -39,7 +35,6 @@ void check_break(Machine& m) {
 
 void end_program(Machine& m) {
   m.host.sound.silence();
-  close_every_file(m);
   if (m.screen.mode != text_mode || m.screen.graphics) {
     present_screen(m);
     m.screen.mode = text_mode;

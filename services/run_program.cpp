@@ -107,14 +107,13 @@ void run_program(Machine& m, const TextValue& name) {
   const FileResult opened = m.host.system.open_read(file_name);
   raise_file_error(opened);
   LaunchFile file(m, opened.handle);
-  const FoundHeader found = check_program_header(m, file);
+  launch_program_file(m, file);
+}
 
-  // Every other file is closed; from here on the running program is gone.
-  for (int handle : m.open_files) m.host.system.close(handle);
-  m.open_files.clear();
-  std::shared_ptr<Program> next = load_program(m, file, found);
-  file.close();
-  throw ProgramReplaced{std::move(next)};
+void launch_program_file(Machine& m, ProgramFileSource& file) {
+  const FoundHeader found = check_program_header(m, file);
+  // From here on the running program is gone.
+  throw ProgramReplaced{load_program(m, file, found)};
 }
 
 }  // namespace toerma

@@ -20,8 +20,10 @@ class StatementProgram : public Program {
   // begin_program, then the statements from the first; reaching the end is end_program.
   void run(Machine& m) override;
   std::uint16_t flags() const override { return flags_; }
-  // Its string constants' characters plus 24 bytes of bookkeeping.
-  std::uint32_t constant_bytes() const override { return list_.constant_characters + 24; }
+  // Its string constants' characters plus their bookkeeping.
+  std::uint32_t constant_bytes() const override {
+    return list_.constant_characters + TextStore::constants_overhead;
+  }
   const StatementList& statements() const { return list_; }
 
  private:

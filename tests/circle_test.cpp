@@ -17,14 +17,11 @@
 namespace toerma {
 namespace {
 
+using testing::GraphicsMachine;
 using testing::pixel_text;
 using testing::PixelList;
 using testing::set_pixels;
 using testing::TestMachine;
-
-struct GraphicsMachine : TestMachine {
-  GraphicsMachine() { set_screen_mode(m, 1); }
-};
 
 constexpr std::uint8_t arc_mask = 0x0E;  // colour, start and end given
 constexpr std::uint8_t full_mask = 0x08;

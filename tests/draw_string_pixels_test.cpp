@@ -20,8 +20,8 @@ namespace {
 using testing::error_of;
 using testing::TestMachine;
 
-struct GraphicsMachine : TestMachine {
-  GraphicsMachine() { set_screen_mode(m, 1); }  // cleared, pen at (160,100), colour 3
+// Cleared, pen at (160,100), colour 3.
+struct PenMachine : testing::GraphicsMachine {
   std::optional<RuntimeError> run(const std::string& commands) {
     return error_of([&] { run_draw_string(m, TextValue(commands)); });
   }
@@ -32,7 +32,7 @@ struct Segment {
 };
 
 FramePixels segments_frame(const std::vector<Segment>& segments, ColourNumber colour) {
-  GraphicsMachine g;
+  PenMachine g;
   for (const Segment& s : segments) draw_segment(g.m.screen, s.target, s.pen, colour, solid_line);
   return g.m.screen.frame;
 }
@@ -120,7 +120,7 @@ TEST(DrawStringPixels, TitlePictureOutlines) {
        {90, 30}},
   };
   for (const auto& c : cases) {
-    GraphicsMachine g;
+    PenMachine g;
     g.m.draw.draw_colour = 0;
     g.m.screen.graphics_cursor = {5, 5};  // the pen may start anywhere
     ASSERT_EQ(g.run(c.commands), std::nullopt) << c.commands;
@@ -132,7 +132,7 @@ TEST(DrawStringPixels, TitlePictureOutlines) {
 }
 
 TEST(DrawStringPixels, TitlePictureFilledParallelogram) {
-  GraphicsMachine g;
+  PenMachine g;
   ASSERT_EQ(g.run("C2 B M138,72 M141,72 M146,82 M143,82 M138,72 BM144,81 P2,2"), std::nullopt);
   FramePixels expected = segments_frame({{{141, 72}, {138, 72}},
                                          {{146, 82}, {141, 72}},
@@ -148,7 +148,7 @@ TEST(DrawStringPixels, TitlePictureFilledParallelogram) {
 }
 
 TEST(DrawStringPixels, RotatedMovesDrawTheirExactPixels) {
-  GraphicsMachine g;
+  PenMachine g;
   ASSERT_EQ(g.run("A1 R10 U10 R3"), std::nullopt);
   std::vector<ScreenPoint> points = run_of_pixels({160, 92}, {160, 100});
   for (const ScreenPoint p : run_of_pixels({148, 92}, {160, 92})) points.push_back(p);
@@ -182,16 +182,16 @@ TEST(DrawStringPixels, MovesAndPrefixes) {
       {"M400,100", pixels_frame(run_of_pixels({160, 100}, {319, 100}), 3)},  // clipped
   };
   for (const auto& c : cases) {
-    GraphicsMachine g;
+    PenMachine g;
     ASSERT_EQ(g.run(c.commands), std::nullopt) << c.commands;
     EXPECT_EQ(first_mismatch(g.m.screen.frame, c.expected), "") << c.commands;
   }
 }
 
 TEST(DrawStringPixels, AFailingStringKeepsWhatItDrew) {
-  GraphicsMachine g;
+  PenMachine g;
   EXPECT_EQ(g.run("M10,10 C1 M20,10 Z M30,30"), 5);
-  GraphicsMachine expected;
+  PenMachine expected;
   draw_segment(expected.m.screen, {10, 10}, {160, 100}, 3, solid_line);
   draw_segment(expected.m.screen, {20, 10}, {10, 10}, 1, solid_line);
   EXPECT_EQ(first_mismatch(g.m.screen.frame, expected.m.screen.frame), "");
@@ -202,12 +202,12 @@ TEST(DrawStringPixels, AFailingStringKeepsWhatItDrew) {
 
 TEST(DrawStringPixels, FillAtThePen) {
   {
-    GraphicsMachine g;
+    PenMachine g;
     EXPECT_EQ(g.run("P1"), 5);  // one colour only: an error, and nothing filled
     EXPECT_EQ(first_mismatch(g.m.screen.frame, FramePixels{}), "");
   }
   {
-    GraphicsMachine g;  // a "B" before "P" does not stop the fill, and the pen stays
+    PenMachine g;  // a "B" before "P" does not stop the fill, and the pen stays
     FramePixels all_ones;
     all_ones.fill(1);
     EXPECT_EQ(g.run("B P 5 , 1"), std::nullopt);
@@ -215,7 +215,7 @@ TEST(DrawStringPixels, FillAtThePen) {
     EXPECT_EQ(g.m.screen.graphics_cursor, (ScreenPoint{160, 100}));
   }
   {
-    GraphicsMachine g;  // the pen outside the frame (a signed x makes the move relative)
+    PenMachine g;  // the pen outside the frame (a signed x makes the move relative)
     EXPECT_EQ(g.run("BM+-161,-50 P1,1"), std::nullopt);
     EXPECT_EQ(first_mismatch(g.m.screen.frame, FramePixels{}), "");
     EXPECT_EQ(g.m.screen.graphics_cursor, (ScreenPoint{-1, 50}));
@@ -233,7 +233,7 @@ TEST(DrawStringPixels, FillRoomIsSmallerInsideStringsRunByX) {
       {true, 211},   // one string waiting: 107 seeds
   };
   for (const auto& c : cases) {
-    GraphicsMachine g;
+    PenMachine g;
     for (std::int16_t x = 0; x < frame_width; x += 2) plot_pixel(g.m.screen, {x, 101}, 1);
     std::string commands = "P2,1";
     if (c.through_x) {

@@ -19,8 +19,8 @@ namespace {
 using testing::error_of;
 using testing::TestMachine;
 
-struct GraphicsMachine : TestMachine {
-  GraphicsMachine() { set_screen_mode(m, 1); }  // pen at (160,100), colour 3
+// Pen at (160,100), colour 3.
+struct PenMachine : testing::GraphicsMachine {
   std::optional<RuntimeError> run(const std::string& commands) {
     return error_of([&] { run_draw_string(m, TextValue(commands)); });
   }
@@ -57,14 +57,20 @@ struct PenCase {
   std::optional<RuntimeError> error;
 };
 
+// Runs one case on this machine from the pen at (160,100) and checks error and pen.
+void expect_pen_case(PenMachine& g, const PenCase& c) {
+  g.m.screen.graphics_cursor = {160, 100};
+  const auto e = g.run(c.commands);
+  EXPECT_TRUE(e == c.error && g.m.screen.graphics_cursor == c.pen)
+      << quoted(c.commands) << ": error " << show(e) << " pen " << show(g.m.screen.graphics_cursor)
+      << ", expected error " << show(c.error) << " pen " << show(c.pen);
+}
+
+// Each case on a fresh machine.
 void expect_pen_cases(const std::vector<PenCase>& cases) {
   for (const PenCase& c : cases) {
-    GraphicsMachine g;
-    const auto e = g.run(c.commands);
-    EXPECT_TRUE(e == c.error && g.m.screen.graphics_cursor == c.pen)
-        << quoted(c.commands) << ": error " << show(e) << " pen "
-        << show(g.m.screen.graphics_cursor) << ", expected error " << show(c.error) << " pen "
-        << show(c.pen);
+    PenMachine g;
+    expect_pen_case(g, c);
   }
 }
 
@@ -216,7 +222,7 @@ TEST(DrawString, PenStateCommands) {
       {"P1 2", 3, 4, 0, 5},
   };
   for (const auto& c : cases) {
-    GraphicsMachine g;
+    PenMachine g;
     const auto e = g.run(c.commands);
     const DrawState& d = g.m.draw;
     EXPECT_TRUE(e == c.error && d.draw_colour == c.colour && d.draw_scale == c.scale &&
@@ -227,7 +233,7 @@ TEST(DrawString, PenStateCommands) {
 }
 
 TEST(DrawString, AngleRadiansAreA32BitRealAndAWholeTurnKeepsThem) {
-  GraphicsMachine g;
+  PenMachine g;
   ASSERT_EQ(g.run("TA45"), std::nullopt);
   EXPECT_EQ(g.m.draw.draw_angle_radians, static_cast<float>(std::numbers::pi * 45 / 180.0));
   ASSERT_EQ(g.run("TA-360"), std::nullopt);
@@ -238,7 +244,7 @@ TEST(DrawString, AngleRadiansAreA32BitRealAndAWholeTurnKeepsThem) {
 }
 
 TEST(DrawString, PenStateLastsAcrossCallsAndModeSettingResetsOnlyTheColour) {
-  GraphicsMachine g;
+  PenMachine g;
   ASSERT_EQ(g.run("C1 S8 A1"), std::nullopt);
   ASSERT_EQ(g.run("R3"), std::nullopt);
   EXPECT_EQ(g.m.screen.graphics_cursor, (ScreenPoint{160, 96}));
@@ -257,7 +263,7 @@ TEST(DrawString, NeedsTheGraphicsModeBeforeReadingAnything) {
 }
 
 TEST(DrawString, RotatedOffsetThatOverflowsLeavesErrorSixPending) {
-  GraphicsMachine g;
+  PenMachine g;
   ASSERT_EQ(g.run("A1 U27000"), std::nullopt);  // 27000 x 1.2 fits
   EXPECT_FALSE(g.m.errors.pending_fault);
   ASSERT_EQ(g.run("U32767"), std::nullopt);  // 32767 x 1.2 does not
@@ -265,7 +271,7 @@ TEST(DrawString, RotatedOffsetThatOverflowsLeavesErrorSixPending) {
 }
 
 // References: a type code and the locator that the table of variables gave.
-struct VariableMachine : GraphicsMachine {
+struct VariableMachine : PenMachine {
   std::string ref(DrawVariableValue value) {
     return m.draw_variables.reference_to(m.draw_variables.add(std::move(value)));
   }
@@ -273,11 +279,7 @@ struct VariableMachine : GraphicsMachine {
 
 TEST(DrawString, NumbersFromVariables) {
   VariableMachine g;
-  const struct {
-    std::string commands;
-    ScreenPoint pen;
-    std::optional<RuntimeError> error;
-  } cases[] = {
+  const PenCase cases[] = {
       {"U=" + g.ref(std::int16_t{5}), {160, 95}, {}},
       {"U= " + g.ref(std::int32_t{-5}), {160, 105}, {}},
       {"U=" + g.ref(2.5), {160, 98}, {}},  // halves to even
@@ -298,14 +300,7 @@ TEST(DrawString, NumbersFromVariables) {
       {"U=R1", {161, 99}, {}},
       {"M=" + variable_reference(5, 0) + ",0", {160, 100}, 5},  // a required number
   };
-  for (const auto& c : cases) {
-    g.m.screen.graphics_cursor = {160, 100};
-    const auto e = g.run(c.commands);
-    EXPECT_TRUE(e == c.error && g.m.screen.graphics_cursor == c.pen)
-        << quoted(c.commands) << ": error " << show(e) << " pen "
-        << show(g.m.screen.graphics_cursor) << ", expected error " << show(c.error) << " pen "
-        << show(c.pen);
-  }
+  for (const PenCase& c : cases) expect_pen_case(g, c);
   // Unsigned numbers take 0 to 65535 from a variable.
   g.run("C=" + g.ref(std::int32_t{65534}));
   EXPECT_EQ(g.m.draw.draw_colour, 2);
@@ -327,11 +322,7 @@ TEST(DrawString, RunningVariableStrings) {
   const std::string fails = g.ref(TextValue("U1 Z"));
   const std::string nested = g.ref(TextValue("L1 X" + up5 + " L1"));
   const std::string digit = g.ref(TextValue("U"));
-  const struct {
-    std::string commands;
-    ScreenPoint pen;
-    std::optional<RuntimeError> error;
-  } cases[] = {
+  const PenCase cases[] = {
       {"X" + up5 + "R1", {161, 95}, {}},
       {"x \t" + up5 + "X" + up5, {160, 90}, {}},
       {"X" + nested + "R5", {163, 95}, {}},
@@ -345,14 +336,7 @@ TEST(DrawString, RunningVariableStrings) {
       {"X" + g.ref(std::int16_t{1}), {160, 100}, 5},  // not a text
       {"X" + variable_reference(3, 9999), {160, 100}, 5},
   };
-  for (const auto& c : cases) {
-    g.m.screen.graphics_cursor = {160, 100};
-    const auto e = g.run(c.commands);
-    EXPECT_TRUE(e == c.error && g.m.screen.graphics_cursor == c.pen)
-        << quoted(c.commands) << ": error " << show(e) << " pen "
-        << show(g.m.screen.graphics_cursor) << ", expected error " << show(c.error) << " pen "
-        << show(c.pen);
-  }
+  for (const PenCase& c : cases) expect_pen_case(g, c);
 }
 
 TEST(DrawString, NestedStringsAreBounded) {

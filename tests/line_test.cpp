@@ -15,14 +15,11 @@ namespace toerma {
 namespace {
 
 using testing::error_of;
+using testing::GraphicsMachine;
 using testing::pixel_text;
 using testing::PixelList;
 using testing::set_pixel_text;
 using testing::TestMachine;
-
-struct GraphicsMachine : TestMachine {
-  GraphicsMachine() { set_screen_mode(m, 1); }
-};
 
 ScreenPoint pt(int x, int y) {
   return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};

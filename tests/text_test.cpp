@@ -17,8 +17,7 @@ namespace {
 using testing::error_of;
 using testing::TestMachine;
 
-struct GraphicsMachine : TestMachine {
-  GraphicsMachine() { set_screen_mode(m, 1); }
+struct TextMachine : testing::GraphicsMachine {
   ScreenState& s() { return m.screen; }
   TextCursor& cursor() { return m.screen.text_cursor; }
   void print(const std::string& text) { print_text(m, TextValue(text)); }
@@ -94,7 +93,7 @@ TEST(Glyphs, SpotChecksOfTheTitleLetters) {
 }
 
 TEST(DrawGlyph, ReplacesAllSixtyFourPixelsOfItsCellOnly) {
-  GraphicsMachine t;
+  TextMachine t;
   t.s().frame.fill(2);  // a filled area under the text
   set_colours(t.m, {}, {}, 1);
   t.s().graphics_cursor = {7, 7};
@@ -137,7 +136,7 @@ TEST(PrintText, MovesToTheNextRowWhenTheValueFitsThere) {
       {"two at column 40", {10, 40}, "zz", {11, 1}, {11, 3}},
   };
   for (const auto& c : cases) {
-    GraphicsMachine t;
+    TextMachine t;
     locate_text(t.m, c.at.row, c.at.column);
     t.print(c.text);
     EXPECT_EQ(t.cursor(), c.after) << c.name << ": " << show(t.cursor());
@@ -146,7 +145,7 @@ TEST(PrintText, MovesToTheNextRowWhenTheValueFitsThere) {
     expect_row_text(t.s(), c.first_cell.row + 1, 1, c.text.substr(on_first_row));
   }
   // The line end after a full row moves on once more: the next text starts two rows down.
-  GraphicsMachine t;
+  TextMachine t;
   locate_text(t.m, 10, 1);
   t.print(forty);
   print_newline(t.m);
@@ -159,7 +158,7 @@ TEST(PrintText, MovesToTheNextRowWhenTheValueFitsThere) {
 
 TEST(PrintText, EmptyValueChangesNothing) {
   for (const TextCursor at : {TextCursor{24, 0}, TextCursor{7, 40}}) {
-    GraphicsMachine t;
+    TextMachine t;
     t.stripe_rows();
     const FramePixels before = t.s().frame;
     t.cursor() = at;
@@ -171,7 +170,7 @@ TEST(PrintText, EmptyValueChangesNothing) {
 
 TEST(Scrolling, PendingScrollOnRow24) {
   // A value that ends in column 40 of row 24 leaves the row where it is, the scroll pending.
-  const auto fill_row_24 = [](GraphicsMachine& t) {
+  const auto fill_row_24 = [](TextMachine& t) {
     t.stripe_rows();
     locate_text(t.m, 24, 1);
     t.print(std::string(40, 'p'));
@@ -181,7 +180,7 @@ TEST(Scrolling, PendingScrollOnRow24) {
   };
   {
     // The next character scrolls once, then lands on row 24.
-    GraphicsMachine t;
+    TextMachine t;
     fill_row_24(t);
     t.print("N");
     expect_row_text(t.s(), 23, 1, std::string(40, 'p'));
@@ -193,7 +192,7 @@ TEST(Scrolling, PendingScrollOnRow24) {
   }
   {
     // The line end scrolls for the pending state and once more for itself.
-    GraphicsMachine t;
+    TextMachine t;
     fill_row_24(t);
     print_newline(t.m);
     expect_row_text(t.s(), 22, 1, std::string(40, 'p'));
@@ -202,7 +201,7 @@ TEST(Scrolling, PendingScrollOnRow24) {
   }
   {
     // A 40-character value at the pending state needs no new row first.
-    GraphicsMachine t;
+    TextMachine t;
     fill_row_24(t);
     t.print(std::string(40, 'q'));
     expect_row_text(t.s(), 23, 1, std::string(40, 'p'));
@@ -211,7 +210,7 @@ TEST(Scrolling, PendingScrollOnRow24) {
   }
   {
     // Within one run the scroll is done at once.
-    GraphicsMachine t;
+    TextMachine t;
     t.stripe_rows();
     locate_text(t.m, 24, 1);
     t.write(std::string(40, 'r') + "s");
@@ -222,7 +221,7 @@ TEST(Scrolling, PendingScrollOnRow24) {
 }
 
 TEST(Scrolling, RowTwentyFiveNeverScrolls) {
-  GraphicsMachine t;
+  TextMachine t;
   t.stripe_rows();
   locate_text(t.m, 25, 1);
   t.print("Z");
@@ -282,7 +281,7 @@ TEST(WriteText, ControlCodes) {
       {"31 on row 25", "\x1F", {25, 7}, {25, 7}, 0},
   };
   for (const auto& c : cases) {
-    GraphicsMachine t;
+    TextMachine t;
     t.stripe_rows();
     t.cursor() = c.at;
     t.write(c.run);
@@ -296,7 +295,7 @@ TEST(WriteText, ControlCodes) {
     }
   }
   // The spaces of a tab are printed cells of colour 0.
-  GraphicsMachine t;
+  TextMachine t;
   t.stripe_rows();
   locate_text(t.m, 6, 3);
   t.write("\t");
@@ -305,7 +304,7 @@ TEST(WriteText, ControlCodes) {
 }
 
 TEST(WriteText, FormFeedClearsAndOtherLowCodesArePrintable) {
-  GraphicsMachine t;
+  TextMachine t;
   t.stripe_rows();
   t.s().graphics_cursor = {1, 2};
   t.cursor() = {9, 9};
@@ -325,7 +324,7 @@ TEST(LocateText, RefusesCellsOutsideTheGrid) {
   } refused[] = {{0, 1},   {26, 1},     {1, 0},  {1, 41},  {-1, 1}, {256, 1},
                  {1, 256}, {1, -32768}, {0, {}}, {{}, 41}, {30, 0}};
   for (const auto& c : refused) {
-    GraphicsMachine t;
+    TextMachine t;
     t.cursor() = {7, 8};
     EXPECT_EQ(error_of([&] { locate_text(t.m, c.row, c.column); }), 5)
         << c.row.value_or(99) << "," << c.column.value_or(99);
@@ -347,7 +346,7 @@ TEST(LocateText, RefusesCellsOutsideTheGrid) {
       {{24, 0}, {}, {}, {24, 0}},
   };
   for (const auto& c : accepted) {
-    GraphicsMachine t;
+    TextMachine t;
     t.cursor() = c.at;
     locate_text(t.m, c.row, c.column);
     EXPECT_EQ(t.cursor(), c.after)
@@ -368,7 +367,7 @@ TEST(PrintText, TextModeWritesToTheTextScreen) {
 
 TEST(PrintText, CtrlBreakEndsAProgramThatAsksForIt) {
   for (const bool newline : {false, true}) {
-    GraphicsMachine t;
+    TextMachine t;
     t.headless.keyboard.breaks = 1;
     const auto step = [&] {
       if (newline) print_newline(t.m);

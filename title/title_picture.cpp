@@ -31,66 +31,147 @@ constexpr std::string_view prompt =
     "Bitte entsprechende Taste dr\x81"
     "cken ...";
 
-// Columns: kind, mask, points (or row and column), colour, border, start, end, text, counters.
-// Fill masks: 02 seed and paint (the border is then the paint colour), 03 with a border.
-// Line masks: 4C outlined box, 4E filled box. Circle masks: 08 full, 0E arc with both angles.
+using Counters = std::array<std::uint16_t, 3>;
+
+struct At {
+  std::int16_t x;
+  std::int16_t y;
+};
+
+constexpr TitleOperation operation(Kind kind, std::uint8_t mask, Counters pc) {
+  return {kind, mask, {}, 0, 0, 0.0F, 0.0F, {}, pc};
+}
+
+// One maker for each kind of operation the script uses; the counters are those of the calls in
+// order (TitleOperation::pc).
+
+// fill_area from the seed with a paint colour; the border is then the paint colour.
+constexpr TitleOperation fill(At seed, std::int16_t paint, Counters pc) {
+  TitleOperation op = operation(Kind::fill, fill_mask::paint, pc);
+  op.at = {seed.x, seed.y};
+  op.colour = paint;
+  return op;
+}
+
+// fill_area from the seed with a paint and a border colour.
+constexpr TitleOperation fill_to_border(At seed, std::int16_t paint, std::int16_t border,
+                                        Counters pc) {
+  TitleOperation op = operation(Kind::fill, fill_mask::paint | fill_mask::border, pc);
+  op.at = {seed.x, seed.y};
+  op.colour = paint;
+  op.border = border;
+  return op;
+}
+
+constexpr std::uint8_t box_mask =
+    line_mask::first_point | line_mask::colour | line_mask::outlined_box;
+
+// draw_line of an outlined box between two corners, in a colour.
+constexpr TitleOperation box(At a, At b, std::int16_t colour, Counters pc) {
+  TitleOperation op = operation(Kind::line, box_mask, pc);
+  op.at = {a.x, a.y, b.x, b.y};
+  op.colour = colour;
+  return op;
+}
+
+// The same filled: the program gives the fill bit beside the box bit.
+constexpr TitleOperation filled_box(At a, At b, std::int16_t colour, Counters pc) {
+  TitleOperation op = box(a, b, colour, pc);
+  op.mask |= line_mask::filled_box;
+  return op;
+}
+
+// draw_circle of a whole circle about the centre, in a colour.
+constexpr TitleOperation circle(At centre, std::int16_t radius, std::int16_t colour, Counters pc) {
+  TitleOperation op = operation(Kind::circle, circle_mask::colour, pc);
+  op.at = {centre.x, centre.y, radius};
+  op.colour = colour;
+  return op;
+}
+
+// draw_circle of an arc from the start angle to the end angle, in radians.
+constexpr TitleOperation arc(At centre, std::int16_t radius, std::int16_t colour, float start,
+                             float end, Counters pc) {
+  TitleOperation op = circle(centre, radius, colour, pc);
+  op.mask |= circle_mask::start | circle_mask::end;
+  op.start = start;
+  op.end = end;
+  return op;
+}
+
+// run_draw_string of a draw-command string.
+constexpr TitleOperation draw(std::string_view commands, std::uint16_t pc) {
+  TitleOperation op = operation(Kind::draw_string, 0, {pc});
+  op.text = commands;
+  return op;
+}
+
+// locate_text at the row and column, print_text of the text, print_newline.
+constexpr TitleOperation text(std::int16_t row, std::int16_t column, std::string_view value,
+                              Counters pc) {
+  TitleOperation op = operation(Kind::text, 0, pc);
+  op.at = {row, column};
+  op.text = value;
+  return op;
+}
+
 // The arc angles are the constants 1.57 and 4.71, not exact quarter turns.
 // Texts in code page 437: 132 is a-umlaut, 153 O-umlaut, 129 u-umlaut.
 // clang-format off
 constexpr std::array<TitleOperation, 53> script = {{
-    {Kind::fill, 0x02, {0, 0}, 1, 0, 0, 0, {}, {31, 52}},  // 1
-    {Kind::draw_string, 0, {}, 0, 0, 0, 0, first_square, {55}},  // 2
-    {Kind::fill, 0x03, {100, 100}, 3, 3, 0, 0, {}, {61, 87}},  // 3
-    {Kind::draw_string, 0, {}, 0, 0, 0, 0, second_square, {90}},  // 4
-    {Kind::fill, 0x03, {100, 100}, 3, 3, 0, 0, {}, {96, 122}},  // 5
-    {Kind::draw_string, 0, {}, 0, 0, 0, 0, third_square, {125}},  // 6
-    {Kind::fill, 0x03, {100, 100}, 2, 2, 0, 0, {}, {131, 157}},  // 7
-    {Kind::line, 0x4C, {39, 50, 161, 150}, 0, 0, 0, 0, {}, {160, 197}},  // 8
-    {Kind::fill, 0x03, {100, 100}, 0, 0, 0, 0, {}, {200, 226}},  // 9
-    {Kind::circle, 0x08, {100, 100, 14}, 1, 0, 0, 0, {}, {229, 261}},  // 10
-    {Kind::circle, 0x08, {100, 100, 10}, 1, 0, 0, 0, {}, {264, 296}},  // 11
-    {Kind::fill, 0x03, {100, 100}, 1, 1, 0, 0, {}, {299, 325}},  // 12
-    {Kind::circle, 0x08, {105, 117, 2}, 1, 0, 0, 0, {}, {328, 360}},  // 13
-    {Kind::fill, 0x03, {105, 117}, 1, 1, 0, 0, {}, {363, 389}},  // 14
-    {Kind::circle, 0x08, {125, 100, 5}, 1, 0, 0, 0, {}, {392, 424}},  // 15
-    {Kind::fill, 0x03, {125, 100}, 1, 1, 0, 0, {}, {427, 453}},  // 16
-    {Kind::circle, 0x08, {150, 100, 5}, 1, 0, 0, 0, {}, {456, 488}},  // 17
-    {Kind::fill, 0x03, {150, 100}, 1, 1, 0, 0, {}, {491, 517}},  // 18
-    {Kind::line, 0x4E, {125, 96, 150, 104}, 1, 0, 0, 0, {}, {520, 557}},  // 19
-    {Kind::text, 0, {18, 6}, 0, 0, 0, 0, "ZEFIRO-LUMENTAX", {560, 570, 577}},  // 20
-    {Kind::line, 0x4E, {50, 58, 60, 82}, 2, 0, 0, 0, {}, {580, 617}},  // 21
-    {Kind::circle, 0x0E, {60, 70, 15}, 2, 0, -4.71F, -1.57F, {}, {620, 663}},  // 22
-    {Kind::circle, 0x0E, {60, 70, 12}, 2, 0, -4.71F, -1.57F, {}, {666, 709}},  // 23
-    {Kind::fill, 0x03, {73, 70}, 2, 2, 0, 0, {}, {712, 738}},  // 24
-    {Kind::line, 0x4E, {85, 58, 95, 82}, 2, 0, 0, 0, {}, {741, 778}},  // 25
-    {Kind::line, 0x4E, {96, 58, 112, 61}, 2, 0, 0, 0, {}, {781, 818}},  // 26
-    {Kind::line, 0x4E, {96, 68, 112, 71}, 2, 0, 0, 0, {}, {821, 858}},  // 27
-    {Kind::line, 0x4E, {96, 79, 112, 82}, 2, 0, 0, 0, {}, {861, 898}},  // 28
-    {Kind::line, 0x4E, {125, 58, 135, 82}, 2, 0, 0, 0, {}, {901, 938}},  // 29
-    {Kind::line, 0x4E, {136, 58, 139, 60}, 2, 0, 0, 0, {}, {941, 978}},  // 30
-    {Kind::line, 0x4E, {136, 72, 139, 74}, 2, 0, 0, 0, {}, {981, 1018}},  // 31
-    {Kind::circle, 0x0E, {140, 66, 10}, 2, 0, 4.71F, 1.57F, {}, {1021, 1064}},  // 32
-    {Kind::circle, 0x0E, {140, 66, 7}, 2, 0, 4.71F, 1.57F, {}, {1067, 1110}},  // 33
-    {Kind::fill, 0x03, {148, 66}, 2, 2, 0, 0, {}, {1113, 1139}},  // 34
-    {Kind::circle, 0x08, {78, 80, 2}, 2, 0, 0, 0, {}, {1142, 1174}},  // 35
-    {Kind::fill, 0x03, {78, 80}, 2, 2, 0, 0, {}, {1177, 1203}},  // 36
-    {Kind::circle, 0x08, {119, 80, 2}, 2, 0, 0, 0, {}, {1206, 1238}},  // 37
-    {Kind::fill, 0x03, {119, 80}, 2, 2, 0, 0, {}, {1241, 1267}},  // 38
-    {Kind::circle, 0x08, {151, 80, 2}, 2, 0, 0, 0, {}, {1270, 1302}},  // 39
-    {Kind::fill, 0x03, {151, 80}, 2, 2, 0, 0, {}, {1305, 1331}},  // 40
-    {Kind::draw_string, 0, {}, 0, 0, 0, 0, slanted_leg, {1334}},  // 41
-    {Kind::line, 0x4E, {8, 12, 312, 26}, 0, 0, 0, 0, {}, {1340, 1377}},  // 42
-    {Kind::text, 0, {3, 3}, 0, 0, 0, 0, credit, {1380, 1390, 1397}},  // 43
-    {Kind::line, 0x4E, {200, 40, 300, 160}, 0, 0, 0, 0, {}, {1400, 1437}},  // 44
-    {Kind::text, 0, {7, 28}, 0, 0, 0, 0, "T \x99 R M A", {1440, 1450, 1457}},  // 45
-    {Kind::text, 0, {8, 28}, 0, 0, 0, 0, "=========", {1460, 1470, 1477}},  // 46
-    {Kind::text, 0, {10, 28}, 0, 0, 0, 0, "Graphik:", {1480, 1490, 1497}},  // 47
-    {Kind::text, 0, {11, 28}, 0, 0, 0, 0, "--------", {1500, 1510, 1517}},  // 48
-    {Kind::text, 0, {13, 28}, 0, 0, 0, 0, "[C] = CGA", {1520, 1530, 1537}},  // 49
-    {Kind::text, 0, {15, 28}, 0, 0, 0, 0, "[E] = EGA", {1540, 1550, 1557}},  // 50
-    {Kind::text, 0, {19, 28}, 0, 0, 0, 0, "[Q] = DOS", {1560, 1570, 1577}},  // 51
-    {Kind::line, 0x4E, {8, 173, 312, 187}, 0, 0, 0, 0, {}, {1580, 1617}},  // 52
-    {Kind::text, 0, {23, 3}, 0, 0, 0, 0, prompt, {1620, 1630, 1637}},  // 53
+    fill({0, 0}, 1, {31, 52}),                           // 1
+    draw(first_square, 55),                              // 2
+    fill_to_border({100, 100}, 3, 3, {61, 87}),          // 3
+    draw(second_square, 90),                             // 4
+    fill_to_border({100, 100}, 3, 3, {96, 122}),         // 5
+    draw(third_square, 125),                             // 6
+    fill_to_border({100, 100}, 2, 2, {131, 157}),        // 7
+    box({39, 50}, {161, 150}, 0, {160, 197}),            // 8
+    fill_to_border({100, 100}, 0, 0, {200, 226}),        // 9
+    circle({100, 100}, 14, 1, {229, 261}),               // 10
+    circle({100, 100}, 10, 1, {264, 296}),               // 11
+    fill_to_border({100, 100}, 1, 1, {299, 325}),        // 12
+    circle({105, 117}, 2, 1, {328, 360}),                // 13
+    fill_to_border({105, 117}, 1, 1, {363, 389}),        // 14
+    circle({125, 100}, 5, 1, {392, 424}),                // 15
+    fill_to_border({125, 100}, 1, 1, {427, 453}),        // 16
+    circle({150, 100}, 5, 1, {456, 488}),                // 17
+    fill_to_border({150, 100}, 1, 1, {491, 517}),        // 18
+    filled_box({125, 96}, {150, 104}, 1, {520, 557}),    // 19
+    text(18, 6, "ZEFIRO-LUMENTAX", {560, 570, 577}),     // 20
+    filled_box({50, 58}, {60, 82}, 2, {580, 617}),       // 21
+    arc({60, 70}, 15, 2, -4.71F, -1.57F, {620, 663}),    // 22
+    arc({60, 70}, 12, 2, -4.71F, -1.57F, {666, 709}),    // 23
+    fill_to_border({73, 70}, 2, 2, {712, 738}),          // 24
+    filled_box({85, 58}, {95, 82}, 2, {741, 778}),       // 25
+    filled_box({96, 58}, {112, 61}, 2, {781, 818}),      // 26
+    filled_box({96, 68}, {112, 71}, 2, {821, 858}),      // 27
+    filled_box({96, 79}, {112, 82}, 2, {861, 898}),      // 28
+    filled_box({125, 58}, {135, 82}, 2, {901, 938}),     // 29
+    filled_box({136, 58}, {139, 60}, 2, {941, 978}),     // 30
+    filled_box({136, 72}, {139, 74}, 2, {981, 1018}),    // 31
+    arc({140, 66}, 10, 2, 4.71F, 1.57F, {1021, 1064}),   // 32
+    arc({140, 66}, 7, 2, 4.71F, 1.57F, {1067, 1110}),    // 33
+    fill_to_border({148, 66}, 2, 2, {1113, 1139}),       // 34
+    circle({78, 80}, 2, 2, {1142, 1174}),                // 35
+    fill_to_border({78, 80}, 2, 2, {1177, 1203}),        // 36
+    circle({119, 80}, 2, 2, {1206, 1238}),               // 37
+    fill_to_border({119, 80}, 2, 2, {1241, 1267}),       // 38
+    circle({151, 80}, 2, 2, {1270, 1302}),               // 39
+    fill_to_border({151, 80}, 2, 2, {1305, 1331}),       // 40
+    draw(slanted_leg, 1334),                             // 41
+    filled_box({8, 12}, {312, 26}, 0, {1340, 1377}),     // 42
+    text(3, 3, credit, {1380, 1390, 1397}),              // 43
+    filled_box({200, 40}, {300, 160}, 0, {1400, 1437}),  // 44
+    text(7, 28, "T \x99 R M A", {1440, 1450, 1457}),     // 45
+    text(8, 28, "=========", {1460, 1470, 1477}),        // 46
+    text(10, 28, "Graphik:", {1480, 1490, 1497}),        // 47
+    text(11, 28, "--------", {1500, 1510, 1517}),        // 48
+    text(13, 28, "[C] = CGA", {1520, 1530, 1537}),       // 49
+    text(15, 28, "[E] = EGA", {1540, 1550, 1557}),       // 50
+    text(19, 28, "[Q] = DOS", {1560, 1570, 1577}),       // 51
+    filled_box({8, 173}, {312, 187}, 0, {1580, 1617}),   // 52
+    text(23, 3, prompt, {1620, 1630, 1637}),             // 53
 }};
 // clang-format on
 

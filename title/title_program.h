@@ -15,7 +15,8 @@ namespace toerma {
 class TitleProgram : public Program {
  public:
   void run(Machine& m) override;
-  std::uint32_t constant_bytes() const override { return 397; }  // 21 constants, 373 characters
+  // 21 constants of 373 characters.
+  std::uint32_t constant_bytes() const override { return 373 + TextStore::constants_overhead; }
 
  private:
   TextValue key_choice_;  // the program's one variable

@@ -1,14 +1,15 @@
 #!/bin/bash
-# The committed glyph table is what scripts/make_glyphs.py makes of the console fonts. Without
-# the fonts on this machine there is nothing to compare, and the check says so.
+# The committed glyph table is what scripts/make_glyphs.py makes of the console fonts of the
+# console-data package (scripts/packages.txt). Without the fonts the check fails: it would
+# otherwise pass without comparing anything.
 # Usage: glyphs_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 source=$2
 fonts=/usr/share/consolefonts
 if [[ ! -f $fonts/cp865-8x8.psf.gz || ! -f $fonts/cp850-8x8.psf.gz ]]; then
-  echo "glyphs_check: console fonts not installed, table not compared"
-  exit 0
+  echo "glyphs_check: $fonts/cp865-8x8.psf.gz or cp850-8x8.psf.gz missing: install console-data" >&2
+  exit 1
 fi
 out=$build/glyphs_check.cpp
 python3 "$source/scripts/make_glyphs.py" --fonts "$fonts" --out "$out"

@@ -1,9 +1,10 @@
-// A machine on the headless host, for tests of the services.
+// A machine on the headless host, for tests of the services and the fuzz targets.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "graphics/screen.h"
 #include "platform/headless/headless_host.h"
 #include "services/machine.h"
 
@@ -13,10 +14,13 @@ struct TestMachine {
   HeadlessHost headless;
   Machine m{headless.host};
 
-  TestMachine() { m.texts.reset(24, TextStore::max_capacity); }
-  explicit TestMachine(PosixSystem::Settings settings) : headless(std::move(settings)) {
-    m.texts.reset(24, TextStore::max_capacity);
-  }
+  TestMachine() = default;
+  explicit TestMachine(PosixSystem::Settings settings) : headless(std::move(settings)) {}
+};
+
+// The same in the 320x200 four-colour mode: cleared, the graphics cursor at (160,100).
+struct GraphicsMachine : TestMachine {
+  GraphicsMachine() { set_screen_mode(m, 1); }
 };
 
 // Runs f, which must fail with a run-time error; returns its number (nothing if it did not fail).
