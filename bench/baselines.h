@@ -1,7 +1,9 @@
 // Baselines beside the frame memset: the textbook way of doing a case's work on the same frame
 // of one byte a pixel, each a few dozen lines written for the comparison and used by nothing
 // else. A case reports x_baseline, its time over its baseline's time in the same run, and
-// same_pixels, 1 when the baseline leaves the same frame as the case.
+// same_pixels, 1 when the baseline leaves the same frame as the case. For x_baseline both are
+// timed alike, in batches that take turns, and the best batch of each counts: a batch slowed
+// down by other work on the machine then counts for neither.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "bench/frame_memset.h"
@@ -114,26 +117,31 @@ inline void midpoint_ellipse(FramePixels& f, int cx, int cy, int rx, int ry, std
   }
 }
 
-// Nanoseconds of one run of work, the best of a few batches of count runs.
-template <typename Work>
-double best_ns(int count, Work work) {
-  double best = 1e30;
-  for (int batch = 0; batch < 5; ++batch) {
+// Nanoseconds of one run of the case's work and of the baseline's, each the best of a few
+// batches of count runs, the batches of the two taking turns.
+template <typename Case, typename Baseline>
+std::pair<double, double> best_ns(int count, Case case_work, Baseline baseline_work) {
+  auto batch = [count](auto& work) {
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
       work(i);
       benchmark::ClobberMemory();
     }
     const std::chrono::duration<double, std::nano> took = Clock::now() - start;
-    best = std::min(best, took.count() / count);
+    return took.count() / count;
+  };
+  double best_case = 1e30, best_baseline = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    best_case = std::min(best_case, batch(case_work));
+    best_baseline = std::min(best_baseline, batch(baseline_work));
   }
-  return best;
+  return {best_case, best_baseline};
 }
 
-// Sets x_baseline and same_pixels for a case of case_ns nanoseconds an iteration.
-inline void report_x_baseline(benchmark::State& state, double case_ns, double baseline_ns,
+// Sets x_baseline and same_pixels from the times best_ns gives.
+inline void report_x_baseline(benchmark::State& state, std::pair<double, double> case_and_baseline,
                               bool same_pixels) {
-  state.counters["x_baseline"] = case_ns / baseline_ns;
+  state.counters["x_baseline"] = case_and_baseline.first / case_and_baseline.second;
   state.counters["same_pixels"] = same_pixels ? 1 : 0;
 }
 

@@ -84,7 +84,12 @@ void BM_LinesEverySlope(benchmark::State& state) {
   };
   baseline(0);
   const bool same = ours.frame == theirs.frame;
-  bench::baseline::report_x_baseline(state, ns, bench::baseline::best_ns(20, baseline), same);
+  auto draw = [&](int i) {
+    for (const Segment& l : lines) {
+      draw_segment(s, l.a, l.b, static_cast<ColourNumber>(i % 3 + 1), solid_line);
+    }
+  };
+  bench::baseline::report_x_baseline(state, bench::baseline::best_ns(20, draw, baseline), same);
 }
 BENCHMARK(BM_LinesEverySlope)->Args({16, 10})->Args({159, 99})->Args({480, 300});
 
@@ -144,7 +149,8 @@ void run_circle(benchmark::State& state, double radius, int cx, int cy) {
   };
   baseline(0);
   const bool same = theirs == g.m.screen.frame;
-  bench::baseline::report_x_baseline(state, ns, bench::baseline::best_ns(50, baseline), same);
+  auto draw = [&](int) { draw_circle(g.m, 0x08, cx, cy, radius, 1, 0, 0, 0); };
+  bench::baseline::report_x_baseline(state, bench::baseline::best_ns(50, draw, baseline), same);
 }
 
 // Argument: the radius, about the centre of the screen.

@@ -50,15 +50,22 @@ void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed,
   state.counters["pixels"] = static_cast<double>(pixels);
   state.counters["ns_per_pixel"] = per_fill / static_cast<double>(pixels);
 
-  // The baseline fills the same region of a fresh copy, alternating its colours in the same way.
+  // The baseline fills the same region of a fresh copy, alternating its colours in the same way;
+  // the case goes on with its own frame.
   ScreenState b = s;
   std::uint8_t baseline_paint = paint;
-  const double baseline_ns = bench::baseline::best_ns(50, [&](int) {
-    bench::baseline::span_fill(b.frame, seed.x, seed.y, baseline_paint,
-                               same_colours ? baseline_paint : wall);
-    baseline_paint = static_cast<std::uint8_t>(3 - baseline_paint);
-  });
-  bench::baseline::report_x_baseline(state, per_fill, baseline_ns, b.frame == s.frame);
+  const auto times = bench::baseline::best_ns(
+      50,
+      [&](int) {
+        flood_fill(s, seed, paint, same_colours ? paint : wall, statement_seed_capacity);
+        paint = static_cast<ColourNumber>(3 - paint);
+      },
+      [&](int) {
+        bench::baseline::span_fill(b.frame, seed.x, seed.y, baseline_paint,
+                                   same_colours ? baseline_paint : wall);
+        baseline_paint = static_cast<std::uint8_t>(3 - baseline_paint);
+      });
+  bench::baseline::report_x_baseline(state, times, b.frame == s.frame);
 }
 
 // The whole screen from (0,0) with the border colour equal to the paint colour: no more than

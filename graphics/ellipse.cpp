@@ -73,6 +73,9 @@ class Stepper {
   }
 
   std::int64_t x_cap() const { return x_cap_; }
+  std::int64_t k() const { return k_; }
+  std::int64_t ka() const { return ka_; }
+  std::int64_t kb() const { return kb_; }
   std::int64_t x() const { return x_; }
   std::int64_t y() const { return y_; }
   bool done() const { return done_; }
@@ -350,6 +353,62 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
   stepper = st;
 }
 
+// The whole curve inside the clip rectangle: the steps of Stepper::step from (0, b), each of the
+// four points set without a check, in two plain loops, one a region, with everything in
+// registers. The rows cy + y and cy - y are kept as pointers to their column cx, moved by a row
+// when y goes down. A small circle is little more than this loop, so it is worth its own copy.
+[[gnu::noinline]] void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
+                                       std::int64_t k, std::int64_t ka, std::int64_t kb,
+                                       ColourNumber colour) {
+  std::uint8_t* const centre = s.frame.data() + std::ptrdiff_t{c.y} * frame_width + c.x;
+  std::int64_t x = 0, y = b, p = 0, t = 2 * kb * b, e = kb * b * b - k;
+  std::uint8_t* below = centre + b * frame_width;
+  std::uint8_t* above = centre - b * frame_width;
+  auto set4 = [&] {
+#if TOERMA_CHECK_PIXELS
+    for (const int dy : {-1, 1}) {
+      for (const int dx : {-1, 1}) {
+        const ScreenPoint q{static_cast<std::int16_t>(c.x + dx * x),
+                            static_cast<std::int16_t>(c.y + dy * y)};
+        if (!in_clip(s, q)) std::abort();
+      }
+    }
+#endif
+    below[x] = colour;
+    below[-x] = colour;
+    above[x] = colour;
+    above[-x] = colour;
+  };
+  do {  // the first region, while P < T after a step
+    set4();
+    const std::int64_t step_s = p + ka, step_u = t - kb;
+    if (2 * e + 2 * step_s >= step_u) {
+      --y;
+      below -= frame_width;
+      above += frame_width;
+      e -= step_u;
+      t = step_u - kb;
+    }
+    ++x;
+    e += step_s;
+    p = step_s + ka;
+  } while (p < t);
+  do {  // the second region, while y >= 0
+    set4();
+    const std::int64_t step_s = p + ka, step_u = t - kb;
+    if (e + (step_s >> 1) <= step_u) {  // >> 1 is the floor of a half, negative values too
+      ++x;
+      e += step_s;
+      p = step_s + ka;
+    }
+    --y;
+    below -= frame_width;
+    above += frame_width;
+    e -= step_u;
+    t = step_u - kb;
+  } while (y >= 0);
+}
+
 }  // namespace
 
 void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
@@ -367,7 +426,7 @@ void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
     const Range all_y{std::max(clip.below.lo, clip.above.lo),
                       std::min(clip.below.hi, clip.above.hi)};
     if (all_x.has(0) && all_x.has(st.x_cap()) && all_y.has(0) && all_y.has(ub)) {
-      run_stretch<true, false>(st, s, c, Stretch{15, no_column, -1}, colour, arc);
+      step_all_inside(s, c, ub, st.k(), st.ka(), st.kb(), colour);
       return;
     }
   }
