@@ -126,7 +126,7 @@ void clear_screen(GraphicsContext& m) {
     return;
   }
   s.frame.fill(0);  // the clip rectangle is always the whole frame
-  s.graphics_cursor = {160, 100};
+  s.graphics_cursor = mode_start::graphics_cursor;
   s.text_cursor = TextCursor{};
 }
 

@@ -43,7 +43,7 @@ inline constexpr std::int16_t text_mode = 0;  // the start-up mode: text
 
 // What every setting of the graphics mode puts in place, as a fresh screen has it too.
 namespace mode_start {
-inline constexpr ScreenPoint graphics_cursor{160, 100};  // the centre of the screen
+inline constexpr ScreenPoint graphics_cursor{160, 100};  // the centre; clearing puts it back
 inline constexpr ColourNumber colour = highest_colour;   // default, text and pen colour
 inline constexpr float aspect_factor = 0.8333333F;       // 3F555555: pixel width over height
 inline constexpr float inverse_aspect_factor = 1.2F;     // 3F99999A

@@ -24,6 +24,10 @@ class Keyboard {
   virtual KeyWait wait_for_key() { return KeyWait::no_more_keys; }
   // True once for each Ctrl+Break typed since the last call.
   virtual bool take_break() { return false; }
+  // Whether the user asked to end the program (closed the window, sent a terminating signal)
+  // while it computes without waiting for a key. Asked between statements, so a host answers
+  // from a counter or a clock and looks at its events only every few milliseconds.
+  virtual bool end_requested() { return false; }
 };
 
 }  // namespace toerma

@@ -3,11 +3,13 @@
 // file launched as run_program launches one.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "services/program.h"
+#include "services/statement_parser.h"
 
 namespace toerma {
 
@@ -17,6 +19,15 @@ class ProgramOpenError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The longest text form that can make a program: each byte of its code (at most 65,535) comes
+// from at most four bytes of UTF-8.
+inline constexpr std::size_t longest_program_text = 4 * max_code_length;
+
+// Reads the text form at path, whatever kind of file it is (a pipe, a device), but never more
+// than longest_program_text bytes and one: a longer text, a directory and a failed read are
+// refused with the reason.
+std::string read_program_text_file(const std::string& path);
 
 // For a name ending in ".stm" (in either case), the UTF-8 text form, read and checked now.
 // Otherwise a program file, opened now and, when the returned program runs, checked and loaded

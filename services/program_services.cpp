@@ -33,6 +33,10 @@ void check_break(Machine& m) {
   }
 }
 
+void check_end_request(Machine& m) {
+  if (m.host.keyboard.end_requested()) end_program(m);
+}
+
 void end_program(Machine& m) {
   m.host.sound.silence();
   if (m.screen.mode != text_mode || m.screen.graphics) {
@@ -63,7 +67,7 @@ void report_runtime_error(Machine& m, RuntimeError number) {
   m.errors.pending_fault.reset();
   m.errors.current.reset();
   const std::string text = runtime_error_report(number, m.errors.program_counter);
-  if (m.screen.graphics) m.screen.text_colour = 3;
+  if (m.screen.graphics) m.screen.text_colour = highest_colour;
   std::string written = "\r" + text;
   write_text(m, {reinterpret_cast<const std::uint8_t*>(written.data()), written.size()});
   m.host.display.report_error(text);

@@ -21,6 +21,9 @@ void begin_program(Machine& m);
 // Ends the program when its header asks for it and a Ctrl+Break has been typed; called at each
 // key wait, printing step and begin_program.
 void check_break(Machine& m);
+// Ends the program as a closed window does when the user asked the host to end it while the
+// program computes; called before each statement of a program of statements.
+void check_end_request(Machine& m);
 [[noreturn]] void run_program(Machine& m, const TextValue& name);
 [[noreturn]] void end_program(Machine& m);
 void check_pending_error(Machine& m);

@@ -75,7 +75,7 @@ class Arguments {
     const auto v = integer_value(t.text);
     if (!v) fail(what + " must be an integer, not " + shown(t.text));
     if (*v < low || *v > high) {
-      fail(what + " " + t.text +
+      fail(what + " " + cut(t.text) +
            (low < 0 ? " does not fit a signed 16-bit integer (-32768 to 32767)"
                     : " is not " + std::to_string(low) + " to " + std::to_string(high)));
     }

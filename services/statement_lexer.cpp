@@ -41,7 +41,7 @@ int digit_value(char c, int base) {
   return d < base ? d : -1;
 }
 
-std::string shown(std::string_view code) {
+std::string cut(std::string_view code) {
   constexpr std::size_t longest = 40;
   std::string out;
   for (std::size_t i = 0; i < code.size() && i < longest; ++i) {
@@ -56,7 +56,11 @@ std::string shown(std::string_view code) {
     }
   }
   if (code.size() > longest) out += "...";
-  return "'" + out + "'";
+  return out;
+}
+
+std::string shown(std::string_view code) {
+  return "'" + cut(code) + "'";
 }
 
 std::vector<Token> tokenize(std::string_view line, std::size_t line_offset, int number) {

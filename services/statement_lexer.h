@@ -39,7 +39,10 @@ struct Real {
 // 64-bit value. Beyond the largest 64-bit value it is too large; below the smallest it is 0.
 Real real_value(std::string_view s);
 
-// A piece of code as a message shows it: in UTF-8, control codes as \xNN, long pieces cut.
+// A piece of code as a message shows it: in UTF-8, control codes as \xNN, long pieces cut,
+// so that no message grows with the text it is about.
+std::string cut(std::string_view code);
+// The same in quotes.
 std::string shown(std::string_view code);
 
 }  // namespace toerma::statement_text

@@ -42,7 +42,7 @@ class Reader final : public StatementNames {
     }
     for (const Jump& j : jumps_) {
       const auto it = labels_.find(j.label);
-      if (it == labels_.end()) throw ProgramTextError(j.line, "undefined label '" + j.label + "'");
+      if (it == labels_.end()) throw ProgramTextError(j.line, "undefined label " + shown(j.label));
       list_.statements[j.statement].target = it->second.statement;
     }
     return std::move(list_);
@@ -68,7 +68,7 @@ class Reader final : public StatementNames {
       if (tokens.size() > 1) throw ProgramTextError(number, "a label stands alone on its line");
       const auto [it, fresh] = labels_.try_emplace(name, Label{list_.statements.size(), number});
       if (!fresh) {
-        throw ProgramTextError(number, "label '" + name + "' is already defined on line " +
+        throw ProgramTextError(number, "label " + shown(name) + " is already defined on line " +
                                            std::to_string(it->second.line));
       }
       return;

@@ -34,6 +34,7 @@ void StatementProgram::run(Machine& m) {
       if (*m.statement_budget == 0) throw StatementBudgetSpent{};
       --*m.statement_budget;
     }
+    check_end_request(m);
     const Statement& s = code[run.next++];
     m.errors.program_counter = s.counter;
     s.verb->call(s, run);

@@ -81,6 +81,12 @@ TEST(DrawCircle, RadiiComeFromTheAspect) {
     EXPECT_EQ(a, c.a) << "radius " << c.radius << " aspect " << c.aspect;
     EXPECT_EQ(b, c.b) << "radius " << c.radius << " aspect " << c.aspect;
   }
+  // A large radius shows the aspect's digits: 150 x 0.8333333 is 124.999995, y radius 125 (an
+  // aspect of 0.83 would give 124.5, 124). Centred on the bottom row so that the top shows.
+  int top = 199;
+  for (const auto& point : circle(160, 199, 150, full_mask, 0, 0, 0))
+    top = std::min(top, point.second);
+  EXPECT_EQ(199 - top, 125) << "the y radius of a circle of radius 150 at the default aspect";
 }
 
 // The offsets the stepper visits are the pixels of one quarter; the other three mirror them.

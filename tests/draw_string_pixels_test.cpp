@@ -18,14 +18,7 @@ namespace toerma {
 namespace {
 
 using testing::error_of;
-using testing::TestMachine;
-
-// Cleared, pen at (160,100), colour 3.
-struct PenMachine : testing::GraphicsMachine {
-  std::optional<RuntimeError> run(const std::string& commands) {
-    return error_of([&] { run_draw_string(m, TextValue(commands)); });
-  }
-};
+using testing::PenMachine;
 
 struct Segment {
   ScreenPoint target, pen;

@@ -17,14 +17,8 @@ namespace toerma {
 namespace {
 
 using testing::error_of;
+using testing::PenMachine;
 using testing::TestMachine;
-
-// Pen at (160,100), colour 3.
-struct PenMachine : testing::GraphicsMachine {
-  std::optional<RuntimeError> run(const std::string& commands) {
-    return error_of([&] { run_draw_string(m, TextValue(commands)); });
-  }
-};
 
 // The commands as C++ would write them, so that references show as \xNN.
 std::string quoted(const std::string& commands) {

@@ -3,6 +3,10 @@
 #include "services/program_open.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "services/program_file.h"
 #include "services/program_services.h"
@@ -38,6 +42,37 @@ TEST(OpenProgramForRun, RefusesWhatCannotRunAtAllWithTheToolsMessage) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << name << ": " << e.what();
     }
   }
+}
+
+// Nothing given as a program can hold the tool up or fill its memory: a text form is read
+// only a little past the longest a program can have, a pipe opens without waiting for a writer,
+// and a program file that is a pipe or a device is refused for what it is.
+TEST(OpenProgramForRun, ReadsNoMoreThanAProgramCanBeAndWaitsOnNoPipe) {
+  TempDir dir;
+  const auto at = [&dir](const char* name) { return (dir.path() / name).string(); };
+  std::filesystem::create_symlink("/dev/zero", at("zero.stm"));
+  dir.write("sparse.stm", {});
+  ASSERT_EQ(::truncate(at("sparse.stm").c_str(), off_t{1} << 32), 0);  // 4 GB, no blocks
+  ASSERT_EQ(::mkfifo(at("pipe.stm").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(at("PIPE.PRG").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", at("ZERO.PRG"));
+  const std::pair<std::string, std::string> refused[] = {
+      {"zero.stm", "longer than any program's text can be (262140 bytes)"},
+      {"sparse.stm", "longer than any program's text can be"},
+      {"PIPE.PRG", "not a regular file (a pipe or a device)"},
+      {"ZERO.PRG", "not a regular file (a pipe or a device)"},
+  };
+  for (const auto& [name, message] : refused) {
+    try {
+      open_program_for_run(at(name.c_str()));
+      ADD_FAILURE() << name << ": opened";
+    } catch (const ProgramOpenError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << name << ": " << e.what();
+    }
+  }
+  // A pipe with no writer is an empty text, read at once.
+  EXPECT_EQ(read_program_text_file(at("pipe.stm")), "");
+  EXPECT_THROW(read_program_text_file(at("missing.stm")), ProgramOpenError);
 }
 
 TEST(OpenProgramForRun, RunsATextOrAProgramFileAsALaunchWould) {

@@ -1,6 +1,9 @@
 // run_program up to the hand-over to the loader: names, opening, the header checks and the
 // header found inside an executable, on real files in a temporary directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "services/program_services.h"
 #include "support/machine_fixture.h"
@@ -104,6 +107,21 @@ TEST(RunProgram, OpenFailuresBecomeFileErrors) {
   EXPECT_EQ(l.error_for("NODIR\\TOERMA.CGA"), 76);
   EXPECT_EQ(l.error_for("SUB"), 53);  // SUB.KXF
   EXPECT_EQ(l.error_for(std::string("A\0B.CGA", 7)), 53);
+}
+
+// Only a regular file is a program file: a directory, a pipe (opened without waiting for a
+// writer) and a device are refused as the operating system refuses to open a directory as a
+// file, access denied, 75; no file stays open.
+TEST(RunProgram, WhatIsNoRegularFileIsAccessDenied) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "TOERMA.DIR");
+  ASSERT_EQ(::mkfifo((dir.path() / "TOERMA.CGA").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "TOERMA.EGA");
+  Launch l(dir);
+  for (const char* name : {"TOERMA.DIR", "TOERMA.CGA", "TOERMA.EGA"}) {
+    EXPECT_EQ(l.error_for(name), 75) << name;
+    EXPECT_EQ(l.t.headless.system.open_file_count(), 0) << name;
+  }
 }
 
 // An executable whose own header is H paragraphs long and whose word at 16H + 186 is P carries

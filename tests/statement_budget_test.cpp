@@ -26,5 +26,23 @@ TEST(StatementBudget, StopsAnEndlessLoopAndNothingElse) {
   }
 }
 
+// A host that is asked to end the program (its window closed, a signal) while the program
+// computes without reading keys: the program ends as at a key wait, exit code 0, within the
+// statements the host needs to notice.
+TEST(StatementBudget, AComputingLoopEndsWhenTheHostIsAskedToEndIt) {
+  struct EndingKeyboard : Keyboard {
+    int asked = 0;
+    bool end_requested() override { return ++asked >= 500; }
+  };
+  HeadlessHost headless;
+  EndingKeyboard keyboard;
+  Host host{headless.display, keyboard, headless.system, headless.sound};
+  Machine m(host);
+  m.statement_budget = 100000;
+  EXPECT_EQ(run_programs(m, read_program_text("set_screen_mode 1\nx:\njump x\n")), 0);
+  EXPECT_EQ(keyboard.asked, 500);
+  EXPECT_FALSE(headless.display.in_graphics) << "the display went back as at the program's end";
+}
+
 }  // namespace
 }  // namespace toerma

@@ -89,6 +89,30 @@ TEST(StatementReader, RefusesABrokenTextWithItsLineAndReason) {
   }
 }
 
+// However long the name, number or word a message is about, it quotes a short start of it.
+TEST(StatementReader, MessagesQuoteAShortStartOfALongName) {
+  const std::string name = "n" + std::string(60000, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"undefined label", "jump " + name + "\n"},
+      {"label defined twice", name.substr(0, 30000) + ":\n" + name.substr(0, 30000) + ":\n"},
+      {"integer out of range", "set_screen_mode 1" + std::string(60000, '0') + "\n"},
+      {"unknown verb", name + "\n"},
+      {"bad label name", "9" + name + ":\n"},
+  };
+  for (const auto& c : cases) {
+    try {
+      read(c.text);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const ProgramTextError& e) {
+      EXPECT_LT(e.reason().size(), 200U) << c.what << ": " << e.reason().substr(0, 300);
+      EXPECT_NE(e.reason().find("..."), std::string::npos) << c.what << ": " << e.reason();
+    }
+  }
+}
+
 TEST(StatementReader, PlacesArgumentsByTheirRoleAndMask) {
   const StatementList list = read(
       "draw_line 5B 1.5 -2 3 4e1 -7 0xF0F0\n"

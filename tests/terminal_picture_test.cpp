@@ -50,12 +50,18 @@ TEST(TerminalPicture, LayoutIsFullFromThreeHundredTwentyByHundredElseReducedWith
   }
 }
 
-TEST(TerminalPicture, HintFitsOnItsRow) {
-  EXPECT_EQ(full_view_hint(80),
-            "Reduced view. For the full picture make the terminal 320 columns x 100 rows.");
-  EXPECT_EQ(full_view_hint(40), "Full view: 320x100 cells");
-  EXPECT_EQ(full_view_hint(4), "Full");
-  EXPECT_EQ(full_view_hint(0), "");
+TEST(TerminalPicture, HintFitsOnItsRowAndTellsHowToEndAProgramWhereItCan) {
+  const std::string full =
+      "Reduced view. For the full picture make the terminal 320 columns x 100 rows.";
+  const std::pair<int, std::string> cases[] = {
+      {200, full + "  To end a program that reads no keys: kill 4242 or close the terminal."},
+      {140, full + "  To end a program that reads no keys: kill 4242"},
+      {80, "Full view: 320x100 cells. To end a program that reads no keys: kill 4242"},
+      {71, "Full view: 320x100 cells"},
+      {4, "Full"},
+      {0, ""},
+  };
+  for (const auto& [columns, hint] : cases) EXPECT_EQ(view_hint(columns, 4242), hint) << columns;
 }
 
 TEST(TerminalPicture, ReducedViewIsTheLargestFourToThreePictureThatFits) {

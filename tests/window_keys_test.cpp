@@ -2,10 +2,12 @@
 // them, become the PC character codes of the type-ahead buffer. No window is opened.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/window/key_mapping.h"
+#include "platform/window/window_keyboard.h"
 
 namespace toerma {
 namespace {
@@ -117,6 +119,37 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
                                   << describe(c.codes);
     EXPECT_EQ(got.break_request, c.breaks > 0) << c.what;
     EXPECT_EQ(got.command, c.command) << c.what;
+  }
+}
+
+// The type-ahead buffer hands keys out in the order typed (Q then C typed quickly at the title
+// must end it, not start a demonstration), and keeps at most its capacity.
+TEST(WindowKeys, TypeAheadKeepsTheOrderTypedUpToItsCapacity) {
+  const auto text_event = [](const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, t, sizeof e.text.text - 1);
+    return e;
+  };
+  const auto taken = [](WindowKeyboard& keyboard) {
+    std::string keys;
+    while (auto key = keyboard.take_key()) keys += static_cast<char>(*key);
+    return keys;
+  };
+  WindowDisplay display;  // never opened: no window is needed for the buffer
+  {
+    WindowKeyboard keyboard(display);
+    keyboard.handle(text_event("qc"));
+    keyboard.handle(text_event("x"));
+    keyboard.handle(text_event("e"));
+    EXPECT_EQ(taken(keyboard), "qcxe");
+  }
+  {
+    WindowKeyboard keyboard(display);
+    for (int i = 0; i < 300; ++i) keyboard.handle(text_event(i < 256 ? "a" : "b"));
+    EXPECT_EQ(taken(keyboard), std::string(256, 'a')) << "keys past the capacity are dropped";
+    keyboard.handle(text_event("z"));
+    EXPECT_EQ(taken(keyboard), "z") << "room again once the keys are taken";
   }
 }
 

@@ -16,6 +16,7 @@ TEST(WindowView, LetterboxIsTheLargestCentredFourByThree) {
       {{1600, 1200}, {0, 0, 1600, 1200}},
       {{1920, 1080}, {240, 0, 1440, 1080}},
       {{800, 900}, {0, 150, 800, 600}},
+      {{803, 900}, {0, 149, 803, 602}},   // 602.25 rounds to the nearest, down
       {{1000, 500}, {166, 0, 667, 500}},  // 666.67 rounds up
       {{1001, 750}, {0, 0, 1000, 750}},
       {{321, 240}, {0, 0, 320, 240}},
@@ -27,6 +28,28 @@ TEST(WindowView, LetterboxIsTheLargestCentredFourByThree) {
     EXPECT_EQ(r, c.view) << c.output.w << "x" << c.output.h << " gives " << r.w << "x" << r.h
                          << " at (" << r.x << "," << r.y << ")";
   }
+}
+
+TEST(WindowView, TheViewFollowsTheWindowsRealSize) {
+  struct Case {
+    const char* name;
+    ViewSize renderer;
+    std::optional<ViewSize> real;
+    ViewSize shown;
+  };
+  const Case cases[] = {
+      {"full screen not granted", {1280, 960}, ViewSize{1152, 864}, {1152, 864}},
+      {"granted", {1280, 960}, ViewSize{1280, 960}, {1280, 960}},
+      {"real size unknown", {1280, 960}, std::nullopt, {1280, 960}},
+      {"window larger than drawn", {640, 480}, ViewSize{800, 400}, {640, 400}},
+      {"real size nonsense", {640, 480}, ViewSize{0, 0}, {640, 480}},
+  };
+  for (const Case& c : cases) {
+    const ViewSize shown = shown_output(c.renderer, c.real);
+    EXPECT_EQ(shown, c.shown) << c.name << ": " << shown.w << "x" << shown.h;
+  }
+  // Not granted, the picture keeps the window's letterbox instead of the larger, cropped one.
+  EXPECT_EQ(letterbox(shown_output({1920, 1080}, ViewSize{800, 600})), (ViewRect{0, 0, 800, 600}));
 }
 
 TEST(WindowView, WholeNumberStepStaysWithinTheView) {
@@ -42,6 +65,9 @@ TEST(WindowView, WholeNumberStepStaysWithinTheView) {
   for (const Case& c : cases) {
     EXPECT_EQ(whole_number_step(c.view), c.step) << c.view.w << "x" << c.view.h;
   }
+  // A view far beyond the screen takes its step at the screen's size.
+  EXPECT_EQ(whole_number_step({32767, 24575}, {1920, 1080}), (ViewSize{1920, 1000}));
+  EXPECT_EQ(whole_number_step({1600, 1200}, {1920, 1080}), (ViewSize{1600, 1000}));
 }
 
 TEST(WindowView, FirstWindowLeavesRoomOnTheScreen) {

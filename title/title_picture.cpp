@@ -38,8 +38,9 @@ struct At {
   std::int16_t y;
 };
 
-constexpr TitleOperation operation(Kind kind, std::uint8_t mask, Counters pc) {
-  return {kind, mask, {}, 0, 0, 0.0F, 0.0F, {}, pc};
+constexpr TitleOperation operation(Kind kind, std::uint8_t mask, std::array<std::int16_t, 4> at,
+                                   std::int16_t colour, std::string_view text, Counters pc) {
+  return {kind, mask, at, colour, 0, 0.0F, 0.0F, text, pc};
 }
 
 // One maker for each kind of operation the script uses; the counters are those of the calls in
@@ -47,31 +48,23 @@ constexpr TitleOperation operation(Kind kind, std::uint8_t mask, Counters pc) {
 
 // fill_area from the seed with a paint colour; the border is then the paint colour.
 constexpr TitleOperation fill(At seed, std::int16_t paint, Counters pc) {
-  TitleOperation op = operation(Kind::fill, fill_mask::paint, pc);
-  op.at = {seed.x, seed.y};
-  op.colour = paint;
-  return op;
+  return operation(Kind::fill, fill_mask::paint, {seed.x, seed.y}, paint, {}, pc);
 }
 
-// fill_area from the seed with a paint and a border colour.
+// The same with a border colour of its own.
 constexpr TitleOperation fill_to_border(At seed, std::int16_t paint, std::int16_t border,
                                         Counters pc) {
-  TitleOperation op = operation(Kind::fill, fill_mask::paint | fill_mask::border, pc);
-  op.at = {seed.x, seed.y};
-  op.colour = paint;
+  TitleOperation op = fill(seed, paint, pc);
+  op.mask |= fill_mask::border;
   op.border = border;
   return op;
 }
 
-constexpr std::uint8_t box_mask =
-    line_mask::first_point | line_mask::colour | line_mask::outlined_box;
-
 // draw_line of an outlined box between two corners, in a colour.
 constexpr TitleOperation box(At a, At b, std::int16_t colour, Counters pc) {
-  TitleOperation op = operation(Kind::line, box_mask, pc);
-  op.at = {a.x, a.y, b.x, b.y};
-  op.colour = colour;
-  return op;
+  constexpr std::uint8_t mask =
+      line_mask::first_point | line_mask::colour | line_mask::outlined_box;
+  return operation(Kind::line, mask, {a.x, a.y, b.x, b.y}, colour, {}, pc);
 }
 
 // The same filled: the program gives the fill bit beside the box bit.
@@ -83,13 +76,10 @@ constexpr TitleOperation filled_box(At a, At b, std::int16_t colour, Counters pc
 
 // draw_circle of a whole circle about the centre, in a colour.
 constexpr TitleOperation circle(At centre, std::int16_t radius, std::int16_t colour, Counters pc) {
-  TitleOperation op = operation(Kind::circle, circle_mask::colour, pc);
-  op.at = {centre.x, centre.y, radius};
-  op.colour = colour;
-  return op;
+  return operation(Kind::circle, circle_mask::colour, {centre.x, centre.y, radius}, colour, {}, pc);
 }
 
-// draw_circle of an arc from the start angle to the end angle, in radians.
+// The same as an arc from the start angle to the end angle, in radians.
 constexpr TitleOperation arc(At centre, std::int16_t radius, std::int16_t colour, float start,
                              float end, Counters pc) {
   TitleOperation op = circle(centre, radius, colour, pc);
@@ -101,18 +91,13 @@ constexpr TitleOperation arc(At centre, std::int16_t radius, std::int16_t colour
 
 // run_draw_string of a draw-command string.
 constexpr TitleOperation draw(std::string_view commands, std::uint16_t pc) {
-  TitleOperation op = operation(Kind::draw_string, 0, {pc});
-  op.text = commands;
-  return op;
+  return operation(Kind::draw_string, 0, {}, 0, commands, {pc});
 }
 
 // locate_text at the row and column, print_text of the text, print_newline.
 constexpr TitleOperation text(std::int16_t row, std::int16_t column, std::string_view value,
                               Counters pc) {
-  TitleOperation op = operation(Kind::text, 0, pc);
-  op.at = {row, column};
-  op.text = value;
-  return op;
+  return operation(Kind::text, 0, {row, column}, 0, value, pc);
 }
 
 // The arc angles are the constants 1.57 and 4.71, not exact quarter turns.

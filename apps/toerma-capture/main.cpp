@@ -3,13 +3,11 @@
 // the program writes to standard output goes to this tool's standard output; the text of a
 // run-time error report also goes to standard error.
 //
-// Exit status: the program's own exit code (0), also when the keys ran out while the program
-// still waited for a key; 2 for a bad command line or bad keys; 1 when an output cannot be
-// written.
-#include <CLI/CLI.hpp>
+// Exit status: as exit_status below says, and --help.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -17,9 +15,11 @@
 
 #include "apps/host_run/host_run.h"
 #include "apps/toerma-capture/capture_state.h"
+#include "apps/tool-conventions/tool_command_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/frame_png.h"
+#include "platform/posix/output_file.h"
 #include "services/machine.h"
 #include "services/program_open.h"
 #include "title/title_program.h"
@@ -28,8 +28,12 @@ namespace {
 
 using namespace toerma;
 
-constexpr int bad_usage = 2;
-constexpr int output_failed = 1;
+constexpr int bad_usage = tool::bad_usage;
+constexpr int output_failed = tool::failure;
+constexpr const char* exit_status =
+    "Exit status: the program's own exit code (0), also when the keys ran out while it still "
+    "waited for a key; 1 when an output cannot be written, the program's standard output "
+    "included; 2 for a bad command line or bad keys.";
 
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
 // (nothing): the title program, or the program of --program in its place.
@@ -89,12 +93,12 @@ bool write_png(const HeadlessDisplay& display, const std::string& path) {
   return written;
 }
 
+// "-" is standard output.
 bool write_text_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) {
-    std::cerr << "toerma-capture: " << path << ": cannot write the file\n";
+  std::string error;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (!write_output_file(path, {bytes, text.size()}, &error, true)) {
+    std::cerr << "toerma-capture: cannot write " << error << "\n";
     return false;
   }
   return true;
@@ -122,6 +126,11 @@ int capture(const Options& o, const SystemRun& run) {
 
   write_reports(host.display.reports);
   bool ok = true;
+  if (const int e = host.system.stdout_failure()) {
+    std::cerr << "toerma-capture: the program's standard output cannot be written: "
+              << std::strerror(e) << "\n";
+    ok = false;
+  }
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
   if (!ok) return output_failed;
@@ -131,9 +140,16 @@ int capture(const Options& o, const SystemRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
+  // A reader of standard output that went away makes a write fail, which is reported, rather
+  // than ending the tool before its other outputs are written.
+  std::signal(SIGPIPE, SIG_IGN);
+  tool::ToolCommandLine command_line(
+      "toerma-capture",
       "Runs the title program without a display, with the keys typed in advance, and writes "
-      "what it showed."};
+      "what it showed.",
+      exit_status);
+  command_line.usage_when_empty();
+  CLI::App& app = command_line.app();
   Options o;
   app.add_option("--keys", o.keys,
                  "the keys, in order, as if typed before the program started: UTF-8 "
@@ -142,7 +158,8 @@ int main(int argc, char** argv) {
   app.add_option("--png", o.png,
                  "write the last graphics frame shown (or the frame as it stands while the "
                  "program still waits for a key) as an indexed-colour PNG file");
-  app.add_option("--state", o.state, "write the state at the end as a JSON file");
+  app.add_option("--state", o.state,
+                 "write the state at the end as a JSON file (- for standard output)");
   app.add_option("--dir", o.dir, "the current directory of the program (default: this one)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--dos-version", o.dos_version,
@@ -159,14 +176,8 @@ int main(int argc, char** argv) {
                  "file, or for a name ending in .stm its text form read directly");
   app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
   app.add_flag("--monochrome", o.monochrome, "the display is monochrome (refuses graphics)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return bad_usage;
-  }
+  app.set_version_flag("--version", "toerma-capture " TOERMA_VERSION);
+  if (const auto status = command_line.parse(argc, argv)) return *status;
   SystemRun run = run_title_system;
   if (!o.program.empty()) {
     std::shared_ptr<Program> first;

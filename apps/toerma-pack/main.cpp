@@ -1,36 +1,32 @@
 // toerma-pack SOURCE -o FILE: reads the text form of a program (UTF-8), refuses it with the
 // line and the reason when it breaks the rules, and otherwise writes the program file.
-#include <CLI/CLI.hpp>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "apps/tool-conventions/tool_command_line.h"
+#include "platform/posix/output_file.h"
 #include "services/program_file.h"
+#include "services/program_open.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
 
-namespace {
-
-int fail(const std::string& message) {
-  std::cerr << "toerma-pack: " << message << "\n";
-  return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  CLI::App app{"Checks the text form of a program and writes its program file."};
+  toerma::tool::ToolCommandLine command_line(
+      "toerma-pack", "Checks the text form of a program and writes its program file.");
+  CLI::App& app = command_line.app();
   std::string source;
   std::string output;
   bool needs_coprocessor = false;
   bool break_ends = false;
   std::optional<std::uint32_t> memory;
   app.add_option("SOURCE", source, "the program's statements, UTF-8 text")->required();
-  app.add_option("-o,--output", output, "the program file to write")->required();
+  app.add_option("-o,--output", output,
+                 "the program file to write (- for standard output): a file is replaced only "
+                 "by a whole new one, a symlink's target is written, a device or a pipe is "
+                 "written directly")
+      ->required();
   app.add_flag("--needs-coprocessor", needs_coprocessor,
                "the program needs a numeric co-processor (flags bit 15)");
   app.add_flag("--break-ends", break_ends,
@@ -39,13 +35,15 @@ int main(int argc, char** argv) {
   app.add_option("--memory", memory,
                  "bytes of memory the program needs (default: 66864 plus the code's length)")
       ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{UINT32_MAX}));
-  CLI11_PARSE(app, argc, argv);
+  app.set_version_flag("--version", "toerma-pack " TOERMA_VERSION);
+  if (const auto status = command_line.parse(argc, argv)) return *status;
 
-  std::ifstream in(source, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(source, ec)) return fail("cannot read " + source);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  try {
+    text = toerma::read_program_text_file(source);
+  } catch (const toerma::ProgramOpenError& e) {
+    return command_line.fail(e.what());
+  }
 
   toerma::PackOptions options;
   if (needs_coprocessor) options.flags |= toerma::program_flag::needs_coprocessor;
@@ -53,27 +51,14 @@ int main(int argc, char** argv) {
   options.memory = memory;
   std::vector<std::uint8_t> file;
   try {
-    file = toerma::pack_program_text(text.str(), options);
+    file = toerma::pack_program_text(text, options);
   } catch (const toerma::ProgramTextError& e) {
-    return fail(source + ": " + e.what());
+    return command_line.fail(source + ": " + e.what());
   }
 
-  // Written beside the target and renamed, so that a failed write leaves no half file.
-  const std::string partial = output + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(partial, ec);
-      return fail("cannot write " + output);
-    }
+  std::string error;
+  if (!toerma::write_output_file(output, file, &error, true)) {
+    return command_line.fail("cannot write " + error);
   }
-  std::filesystem::rename(partial, output, ec);
-  if (ec) {
-    std::filesystem::remove(partial, ec);
-    return fail("cannot write " + output);
-  }
-  return 0;
+  return toerma::tool::success;
 }

@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/posix/output_file.h"
 
 namespace toerma {
 namespace {
@@ -40,9 +44,20 @@ void set_error(std::string* error, const std::string& path, const std::string& w
   if (error) *error = path + ": " + why;
 }
 
+// libpng's output: the bytes of the file, gathered in memory.
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  try {
+    out->insert(out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+void flush_nothing(png_structp) {}
+
 // The writing itself, apart from any object with a destructor, since libpng may longjmp out.
-bool write_png_stream(std::FILE* out, const FramePixels& frame, const ShownColours& colours,
-                      ErrorSink& sink) {
+bool write_png_bytes(std::vector<std::uint8_t>& out, const FramePixels& frame,
+                     const ShownColours& colours, ErrorSink& sink) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
   if (!png) return false;
@@ -72,7 +87,7 @@ bool write_png_stream(std::FILE* out, const FramePixels& frame, const ShownColou
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &out, append_bytes, flush_nothing);
   png_set_IHDR(png, info, frame_width, frame_height, bits_per_pixel, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 4);
@@ -141,21 +156,20 @@ ReadResult read_png_stream(std::FILE* in, PngFrame& out, ErrorSink& sink) {
 
 bool write_frame_png(const std::string& path, const FramePixels& frame, const ShownColours& colours,
                      std::string* error) {
-  File out(std::fopen(path.c_str(), "wb"));
-  if (!out) {
-    set_error(error, path, std::strerror(errno));
-    return false;
-  }
+  std::vector<std::uint8_t> png;
   ErrorSink sink;
-  if (!write_png_stream(out.get(), frame, colours, sink)) {
-    set_error(error, path, sink.message[0] ? sink.message : "cannot write the PNG");
+  if (!write_png_bytes(png, frame, colours, sink)) {
+    set_error(error, path, sink.message[0] ? sink.message : "cannot make the PNG");
     return false;
   }
-  if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
-    set_error(error, path, std::strerror(errno));
-    return false;
-  }
-  return true;
+  return write_output_file(path, png, error);
+}
+
+std::vector<std::uint8_t> frame_png_bytes(const FramePixels& frame, const ShownColours& colours) {
+  std::vector<std::uint8_t> png;
+  ErrorSink sink;
+  if (!write_png_bytes(png, frame, colours, sink)) return {};
+  return png;
 }
 
 std::optional<PngFrame> read_frame_png(const std::string& path, std::string* error) {

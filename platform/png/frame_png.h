@@ -5,14 +5,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 
 namespace toerma {
 
-// Writes the frame; false (with a message in *error when given) when the file cannot be written.
+// Writes the frame as write_output_file writes a file; false (with a message in *error when
+// given) when the file cannot be written.
 bool write_frame_png(const std::string& path, const FramePixels& frame, const ShownColours& colours,
                      std::string* error = nullptr);
+
+// The bytes of the PNG file of a frame; empty only when memory runs out.
+std::vector<std::uint8_t> frame_png_bytes(const FramePixels& frame, const ShownColours& colours);
 
 struct PngFrame {
   FramePixels frame{};

@@ -3,10 +3,13 @@
 #include "platform/posix/posix_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/posix/any_case_path.h"
 
 extern char** environ;
 
@@ -55,15 +58,30 @@ FileResult PosixSystem::open_read(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos) return {.os_error = os::file_not_found};
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.find('/') != std::string::npos) {
-    // A missing directory on the way is "path not found", as on the original system.
-    const std::string dir = settings_.directory + "/" + path.substr(0, path.rfind('/'));
-    if (::access(dir.c_str(), F_OK) != 0) return {.os_error = os::path_not_found};
-  }
   // Names are taken relative to the current directory; a leading separator names its root.
-  const std::string full = settings_.directory + "/" + path;
-  const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+  // A missing directory on the way is "path not found", as on the original system; a name that
+  // matches two files differing only in case is refused as a file that cannot be read.
+  const AnyCasePath found = find_any_case(settings_.directory, path);
+  switch (found.outcome) {
+    case AnyCasePath::Outcome::found:
+      break;
+    case AnyCasePath::Outcome::missing_file:
+      return {.os_error = os::file_not_found};
+    case AnyCasePath::Outcome::missing_directory:
+      return {.os_error = os::path_not_found};
+    case AnyCasePath::Outcome::ambiguous:
+      return {.os_error = os::access_denied};
+  }
+  // Opened without waiting, so that a pipe of that name cannot hold the program up; anything
+  // but a regular file (a pipe, a device) is refused as a directory is: access denied.
+  const int fd = ::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {.os_error = os::access_denied};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   open_.push_back(fd);
   return {.handle = fd};
 }
@@ -96,12 +114,16 @@ void PosixSystem::close(int handle) {
 
 void PosixSystem::write_stdout(std::span<const std::uint8_t> bytes) {
   stdout_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (settings_.pass_stdout) {
+  if (settings_.pass_stdout && stdout_failure_ == 0) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-      if (n <= 0 && errno != EINTR) break;
-      if (n > 0) done += static_cast<std::size_t>(n);
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        stdout_failure_ = n < 0 ? errno : EIO;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
     }
   }
 }

@@ -37,12 +37,16 @@ class PosixSystem : public System {
   void write_stdout(std::span<const std::uint8_t> bytes) override;
 
   const std::string& stdout_text() const { return stdout_; }
+  // The errno of the first write to this process's standard output that failed, else 0; what
+  // the program wrote after it is kept in stdout_text only.
+  int stdout_failure() const { return stdout_failure_; }
   int open_file_count() const { return static_cast<int>(open_.size()); }
   Settings& settings() { return settings_; }
 
  private:
   Settings settings_;
   std::string stdout_;
+  int stdout_failure_ = 0;
   std::vector<int> open_;
 };
 

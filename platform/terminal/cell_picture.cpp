@@ -124,15 +124,24 @@ ViewLayout choose_layout(const TerminalSize& size) {
   return layout;
 }
 
-std::string full_view_hint(int columns) {
-  // The long form fits in 80 columns; narrower terminals get the short one, cut if need be.
-  std::string hint = "Reduced view. For the full picture make the terminal 320 columns x 100 rows.";
-  if (hint.size() > static_cast<std::size_t>(std::max(columns, 0)))
-    hint = "Full view: 320x100 cells";
-  if (hint.size() > static_cast<std::size_t>(std::max(columns, 0))) {
-    hint.resize(static_cast<std::size_t>(std::max(columns, 0)));
+std::string view_hint(int columns, long process_id) {
+  const std::string full =
+      "Reduced view. For the full picture make the terminal 320 columns x 100 rows.";
+  const std::string brief = "Full view: 320x100 cells";
+  const std::string ending =
+      "To end a program that reads no keys: kill " + std::to_string(process_id);
+  // The longest that fits, the ending wherever there is room for it.
+  const std::string forms[] = {
+      full + "  " + ending + " or close the terminal.",
+      full + "  " + ending,
+      brief + ". " + ending,
+      brief,
+  };
+  const auto width = static_cast<std::size_t>(std::max(columns, 0));
+  for (const std::string& hint : forms) {
+    if (hint.size() <= width) return hint;
   }
-  return hint;
+  return brief.substr(0, width);
 }
 
 CellGrid render_cells(const FramePixels& frame, const ShownColours& colours,

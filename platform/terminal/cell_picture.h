@@ -34,15 +34,17 @@ struct ViewLayout {
   int top = 0;
   int columns = 0;  // cells the picture takes; 0 when the terminal has no room for one
   int rows = 0;
-  int hint_row = -1;  // the row of the hint at how to get the full view, -1 for none
+  int hint_row = -1;  // the row of the hint (view_hint), -1 for none
   friend bool operator==(const ViewLayout&, const ViewLayout&) = default;
 };
 
 // Where the picture goes in a terminal of this size: centred, at full resolution when it fits.
 ViewLayout choose_layout(const TerminalSize& size);
 
-// The line that tells how to get the full view, cut to the terminal's width.
-std::string full_view_hint(int columns);
+// The line below a reduced picture: how to get the full view and, where it fits, how to end a
+// program that never reads a key (no key is kept from the program: kill the process with this
+// id, or close the terminal). Cut to the terminal's width.
+std::string view_hint(int columns, long process_id);
 
 struct Cell {
   Rgb upper, lower;

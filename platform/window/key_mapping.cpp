@@ -159,6 +159,10 @@ Mapped map_key(const SDL_Keysym& k) {
 
 }  // namespace
 
+bool is_modifier_key(SDL_Keycode key) {
+  return contains(modifier_keys, key);
+}
+
 KeyAction KeyMapper::key_down(const SDL_Keysym& key) {
   Mapped m = map_key(key);
   swallow_text_ = m.handled;

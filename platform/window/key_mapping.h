@@ -27,6 +27,9 @@ struct KeyAction {
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 
+// Shift, Ctrl, Alt and the other keys that only change what another key does.
+bool is_modifier_key(SDL_Keycode key);
+
 // Turns the key events of one window into key codes. A key press that gives its code itself
 // swallows the text that the window system may send for the same press (Alt+A sends "a"), which
 // comes as the very next event; any other event in between ends that.

@@ -7,6 +7,11 @@
 
 namespace toerma {
 
+ViewSize shown_output(ViewSize renderer_output, std::optional<ViewSize> real_window) {
+  if (!real_window || real_window->w <= 0 || real_window->h <= 0) return renderer_output;
+  return {std::min(renderer_output.w, real_window->w), std::min(renderer_output.h, real_window->h)};
+}
+
 ViewRect letterbox(ViewSize output) {
   if (output.w <= 0 || output.h <= 0) return {};
   ViewRect r;
@@ -24,9 +29,9 @@ ViewRect letterbox(ViewSize output) {
   return r;
 }
 
-ViewSize whole_number_step(ViewSize view) {
-  const int kx = std::max(1, view.w / frame_width);
-  const int ky = std::max(1, view.h / frame_height);
+ViewSize whole_number_step(ViewSize view, ViewSize screen) {
+  const int kx = std::max(1, std::min(view.w, screen.w) / frame_width);
+  const int ky = std::max(1, std::min(view.h, screen.h) / frame_height);
   return {frame_width * kx, frame_height * ky};
 }
 

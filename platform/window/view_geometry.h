@@ -4,6 +4,8 @@
 // sharp. No SDL here: the numbers alone.
 #pragma once
 
+#include <optional>
+
 namespace toerma {
 
 struct ViewSize {
@@ -16,13 +18,20 @@ struct ViewRect {
   friend bool operator==(const ViewRect&, const ViewRect&) = default;
 };
 
+// The part of the renderer's output that the window system shows: the window's real size when
+// it is known and smaller, for a window that did not get the size it asked for (full screen
+// without a window manager) while the renderer draws at the size asked for.
+ViewSize shown_output(ViewSize renderer_output, std::optional<ViewSize> real_window);
+
 // The largest 4:3 rectangle that fits the output, centred; the rest is black.
 ViewRect letterbox(ViewSize output);
 
 // The size of the picture after the whole-number step for a view: the frame scaled by the
 // largest whole factors that do not exceed the view, each at least 1 (5x6, 1600x1200, at
-// 1600x1200; 2x3 for a 920x690 view). Only the step from there to the view is smoothed.
-ViewSize whole_number_step(ViewSize view);
+// 1600x1200; 2x3 for a 920x690 view). Only the step from there to the view is smoothed. The
+// step never exceeds the screen either: a window far larger than the screen (a window manager
+// may ask for 32767x32767) gets its picture from a step no larger than what the screen shows.
+ViewSize whole_number_step(ViewSize view, ViewSize screen = {1 << 30, 1 << 30});
 
 // The first size of the window on a screen whose usable area is given: the largest 4:3 size
 // that leaves a tenth of the area free in each direction, in steps of 4x3 pixels.

@@ -4,29 +4,27 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/png/frame_png.h"
+#include "platform/posix/output_file.h"
+#include "platform/window/window_system_size.h"
 
 namespace toerma {
 namespace {
 
 constexpr int smallest_window_width = frame_width;  // the frame at 1x, with 240 rows at 4:3
 constexpr int smallest_window_height = 240;
+constexpr const char* ended_title =
+    "toerma: the program has ended - press any key or close the window";
 
 std::uint32_t argb(const Rgb& c) {
   return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
-// The first numbered screenshot name that names no file yet.
-std::string free_screenshot_name() {
-  char name[32];
-  for (int n = 1; n < 100000; ++n) {
-    std::snprintf(name, sizeof name, "toerma-%03d.png", n);
-    std::error_code ec;
-    if (!std::filesystem::exists(name, ec) && !ec) return name;
-  }
-  return {};
-}
+constexpr int most_screenshots = 99999;
+// The side of the whole-number step when the screen's size is not known.
+constexpr int largest_unknown_screen = 4096;
 
 }  // namespace
 
@@ -110,6 +108,12 @@ void WindowDisplay::show_palette(const ShownColours& colours) {
 }
 
 void WindowDisplay::leave_graphics() {
+  // The start-up mode would take the report away with the picture before anyone read it.
+  if (!reports.empty() && shown_) {
+    holding_report_ = true;
+    SDL_SetWindowTitle(window_, ended_title);
+    return;
+  }
   close();
 }
 
@@ -123,6 +127,15 @@ bool WindowDisplay::make_step_texture(ViewSize step) {
   SDL_SetTextureScaleMode(step_texture_, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(step_texture_, SDL_BLENDMODE_NONE);
   return true;
+}
+
+ViewSize WindowDisplay::screen_size() const {
+  SDL_DisplayMode mode;
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDesktopDisplayMode(index, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+    return {largest_unknown_screen, largest_unknown_screen};
+  }
+  return {mode.w, mode.h};
 }
 
 void WindowDisplay::present() {
@@ -144,14 +157,16 @@ void WindowDisplay::present() {
 
   int output_w = 0, output_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) != 0) return;
-  const ViewRect view = letterbox({output_w, output_h});
+  // Asked each time: a change of mode that the window system did not grant leaves the renderer
+  // at the size asked for and the window at its own.
+  const ViewRect view = letterbox(shown_output({output_w, output_h}, window_system_size(window_)));
   const SDL_Rect target{view.x, view.y, view.w, view.h};
 
   // Whole-number nearest-neighbour step into a texture of its own, then only the fractional
   // rest smoothed on the way to the window. Without render targets: nearest all the way.
   SDL_Texture* last = frame_texture_;
   if (SDL_RenderTargetSupported(renderer_) &&
-      make_step_texture(whole_number_step({view.w, view.h})) &&
+      make_step_texture(whole_number_step({view.w, view.h}, screen_size())) &&
       SDL_SetRenderTarget(renderer_, step_texture_) == 0) {
     SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -201,10 +216,21 @@ void WindowDisplay::toggle_full_screen() {
 }
 
 void WindowDisplay::save_screenshot() {
-  const std::string name = free_screenshot_name();
-  std::string error = "no free name";
-  if (!name.empty() && write_frame_png(name, frame_, colours_, &error)) {
-    std::fprintf(stderr, "toerma: screenshot saved as %s\n", name.c_str());
+  // The first numbered name that names nothing, not even a dangling link: the file is made
+  // there exclusively, so no other file is written through a name that appeared meanwhile.
+  const std::vector<std::uint8_t> png = frame_png_bytes(frame_, colours_);
+  std::string error = png.empty() ? "out of memory" : "no free name";
+  NewFileResult result = NewFileResult::name_taken;
+  char name[32];
+  for (int n = 1; !png.empty() && n <= most_screenshots; ++n) {
+    std::snprintf(name, sizeof name, "toerma-%03d.png", n);
+    result = write_new_file(name, png, &error);
+    if (result != NewFileResult::name_taken) break;
+  }
+  if (result == NewFileResult::written) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(name, ec);
+    std::fprintf(stderr, "toerma: screenshot saved as %s\n", ec ? name : full.c_str());
   } else {
     std::fprintf(stderr, "toerma: the screenshot cannot be saved: %s\n", error.c_str());
   }

@@ -3,7 +3,8 @@
 // the frame being drawn again. The window is made (hidden) when the host starts, so that a
 // machine without a usable window system is found out before anything is drawn; it is shown
 // when the graphics mode is entered and closed when the display goes back to the start-up text
-// mode, which is the terminal the user started from.
+// mode, which is the terminal the user started from, unless a run-time error report is in the
+// picture: then the window stays, as the program left it, until the user has read it.
 #pragma once
 
 #include <SDL.h>
@@ -41,10 +42,15 @@ class WindowDisplay : public Display {
   // Writes the frame as it is shown now to the first free toerma-NNN.png of the current
   // directory; the outcome is told on standard error.
   void save_screenshot();
+  // The program ended after a run-time error report in the picture, and the window still shows
+  // it, its title saying so; closing the window is left to the host.
+  bool holding_report() const { return holding_report_; }
 
  private:
   void close();
   void present();
+  // The size of the screen the window is on, in pixels.
+  ViewSize screen_size() const;
   bool make_frame_texture();
   bool make_step_texture(ViewSize step);
 
@@ -54,6 +60,7 @@ class WindowDisplay : public Display {
   SDL_Texture* step_texture_ = nullptr;   // the frame after the whole-number step
   ViewSize step_size_{};
   bool shown_ = false;
+  bool holding_report_ = false;
   bool frame_dirty_ = true;  // the frame texture must be filled again from frame_ and colours_
   FramePixels frame_{};
   ShownColours colours_{};

@@ -3,10 +3,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "platform/window/key_mapping.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_sound.h"
@@ -19,10 +23,20 @@ bool named(const char* variable) {
   return value && *value;
 }
 
+// SDL's video drivers that put a window in front of the user. The others (dummy, offscreen)
+// show nothing and take no keys, so they count as no display.
+constexpr std::array<std::string_view, 8> drivers_that_show = {
+    "x11", "wayland", "kmsdrm", "directfb", "cocoa", "windows", "RPI", "vivante"};
+
+bool shows_windows(const char* driver) {
+  return driver && std::find(drivers_that_show.begin(), drivers_that_show.end(), driver) !=
+                       drivers_that_show.end();
+}
+
 // The window systems to ask, in order: those the environment names a display of. Without one
 // (a text console, a remote shell) or when that display cannot be reached, the terminal host
 // takes over rather than an invisible stand-in that SDL would fall back to. A video driver the
-// user chose in SDL_VIDEODRIVER is taken as it is (empty list).
+// user chose in SDL_VIDEODRIVER is taken as it is (empty list), if it shows windows.
 std::optional<std::string> window_systems() {
   if (named("SDL_VIDEODRIVER")) return std::string();
   std::string list;
@@ -30,6 +44,22 @@ std::optional<std::string> window_systems() {
   if (named("WAYLAND_DISPLAY")) list += list.empty() ? "wayland" : ",wayland";
   if (list.empty()) return std::nullopt;
   return list;
+}
+
+// The window kept after a run-time error report waits for any key (not a modifier alone) or its
+// closing; keys typed before the report do not count.
+void wait_until_dismissed(WindowDisplay& display) {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event)) {
+    if (event.type == SDL_QUIT) return;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && !is_modifier_key(event.key.keysym.sym)) {
+      return;
+    }
+    display.handle_event(event);
+  }
 }
 
 // SDL's video, from SDL_Init to SDL_Quit around the devices that use it.
@@ -43,6 +73,12 @@ struct SdlVideo {
 class OpenWindow final : public OpenedDevices {
  public:
   OpenWindow() : keyboard_(display_) {}
+  // A report in the picture stays there until the user has seen it; then the window closes.
+  ~OpenWindow() override {
+    if (display_.holding_report()) wait_until_dismissed(display_);
+  }
+  OpenWindow(const OpenWindow&) = delete;
+  OpenWindow& operator=(const OpenWindow&) = delete;
   bool open(std::string* error) { return display_.open(error); }
 
   Display& display() override { return display_; }
@@ -71,6 +107,10 @@ std::unique_ptr<OpenedDevices> open_window() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "toerma: cannot open a window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  if (!shows_windows(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
     return nullptr;
   }
   auto window = std::make_unique<OpenWindow>();

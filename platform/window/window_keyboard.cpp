@@ -68,6 +68,17 @@ KeyWait WindowKeyboard::wait_for_key() {
   }
 }
 
+bool WindowKeyboard::end_requested() {
+  if (++statements_since_clock_read_ < statements_between_clock_reads) return close_requested_;
+  statements_since_clock_read_ = 0;
+  const std::uint64_t now = SDL_GetTicks64();
+  if (now - last_look_ms_ < milliseconds_between_looks) return close_requested_;
+  last_look_ms_ = now;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  return close_requested_;
+}
+
 bool WindowKeyboard::take_break() {
   if (breaks_ == 0) return false;
   --breaks_;

@@ -1,11 +1,13 @@
 // The keyboard of the window host: the window's key events, mapped to PC character codes, fill
 // a type-ahead buffer. Taking a key first gathers the events that came meanwhile, so keys typed
 // while the picture is drawn are kept in order; waiting sleeps on the window system's events.
-// The window's own keys (full screen, screenshot) and its closing are handled here too.
+// The window's own keys (full screen, screenshot) and its closing are handled here too, also
+// while a program computes without waiting.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <deque>
 
 #include "platform/keyboard.h"
@@ -21,6 +23,7 @@ class WindowKeyboard : public Keyboard {
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;
   bool take_break() override;
+  bool end_requested() override;
 
   void handle(const SDL_Event& event);
 
@@ -30,11 +33,19 @@ class WindowKeyboard : public Keyboard {
   // Keys past this many are dropped until the program takes some, as a full buffer does.
   static constexpr std::size_t buffer_capacity = 256;
 
+  // While a program computes, the events (a close, SDL's quit event for SIGTERM and SIGINT) are
+  // looked at once this many statements have passed and this much time since the last look: a
+  // clock read every few dozen statements, an event poll every few dozen milliseconds.
+  static constexpr int statements_between_clock_reads = 64;
+  static constexpr std::uint64_t milliseconds_between_looks = 20;
+
   WindowDisplay& display_;
   KeyMapper mapper_;
   std::deque<std::uint8_t> buffer_;
   int breaks_ = 0;
   bool close_requested_ = false;
+  int statements_since_clock_read_ = 0;
+  std::uint64_t last_look_ms_ = 0;
 };
 
 }  // namespace toerma

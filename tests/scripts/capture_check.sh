@@ -112,5 +112,83 @@ for args in "--bogus" "--keys \\q" "--keys €" "--memory -1" "--dos-version x" 
   if "$capture" $args >out.txt 2>err.txt; then fail "accepted: $args"; fi
   [ -s err.txt ] || fail "no message for: $args"
 done
-"$capture" --help | grep -q -- "--keys" || fail "--help"
+"$capture" --help >help.txt || fail "--help exited $?"
+grep -q -- "--keys" help.txt || fail "--help"
+grep -q "Exit status:" help.txt || fail "--help does not tell the exit status"
+
+# 7. The command line: no options at all print the usage; an option where a value belongs is
+# refused; the parser's messages name the tool; a bad command line is status 2.
+status=0
+"$capture" >out.txt 2>err.txt || status=$?
+[ "$status" -eq 2 ] || fail "no options: status $status"
+grep -q -- "--keys" err.txt || fail "no options: no usage on standard error"
+for args in "--keys --state x" "--png --keys q" "--bogus" "--memory lots"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$capture" $args >out.txt 2>err.txt || status=$?
+  [ "$status" -eq 2 ] || fail "$args: status $status"
+  [ -s err.txt ] || fail "$args: no message"
+  if grep -v -q '^toerma-capture: ' err.txt; then fail "$args: a line without the tool's name: $(cat err.txt)"; fi
+done
+[ ! -e x ] || fail "--keys --state x wrote x"
+
+# 8. Outputs: "-" is standard output for --state; a write that fails part way (here: a file
+# size limit of 0, as a full disk) keeps the old files and is status 1.
+"$capture" --keys q --state - >state.txt || fail "--state - exited $?"
+[ ! -e ./- ] || fail "--state - made a file named -"
+python3 -c 'import json; assert json.load(open("state.txt"))["exit_code"] == 0' || fail "--state - is not the state"
+printf 'old picture' >old.png
+printf 'old state' >old.json
+# Standard error goes through a pipe, which the limit does not touch.
+if (trap '' XFSZ; ulimit -f 0; exec "$capture" --keys q --png old.png --state old.json 2>&1 >/dev/null) |
+  cat >err.txt; then
+  status=0
+else
+  status=${PIPESTATUS[0]}
+fi
+[ "$status" -eq 1 ] || fail "outputs on a full disk: status $status"
+[ "$(cat old.png)" = "old picture" ] || fail "the old PNG was destroyed by a failed write"
+[ "$(cat old.json)" = "old state" ] || fail "the old state was destroyed by a failed write"
+[ -z "$(find . -name '.old*')" ] || fail "a temporary was left after a failed write"
+
+# 9. The program's standard output: a failed write is status 1 with a message; a reader that
+# went away costs no other output.
+status=0
+"$capture" --dos-version 1.0 --keys q >/dev/full 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "standard output on a full device: status $status"
+grep -q "standard output" err.txt || fail "standard output on a full device: $(cat err.txt)"
+status=0
+"$capture" --dos-version 1.0 --keys q >&- 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "closed standard output: status $status"
+rm -f gone.json
+status=$(python3 - "$capture" <<'PY'
+import os, subprocess, sys
+read_end, write_end = os.pipe()
+os.close(read_end)  # the reader is gone before anything is written
+p = subprocess.run([sys.argv[1], "--dos-version", "1.0", "--keys", "q", "--state", "gone.json"],
+                   stdout=write_end, stderr=subprocess.DEVNULL)
+print(p.returncode)
+PY
+)
+[ "$status" -eq 1 ] || fail "a reader that went away: status $status (-13: SIGPIPE)"
+[ -s gone.json ] || fail "a reader that went away cost the state"
+
+# 10. Inputs that never end or wait: a pipe named TOERMA.CGA is refused at once (75, access
+# denied, as a directory); a pipe as the program file is told for what it is; a 4 GB text is
+# refused after reading a little of it.
+mkdir fifo
+mkfifo fifo/TOERMA.CGA
+status=0
+timeout 20 "$capture" --dir fifo --keys c >out.txt 2>err.txt || status=$?
+[ "$status" -eq 0 ] || fail "a pipe named TOERMA.CGA: status $status (124: it waited)"
+grep -q '^Error 75 ' err.txt || fail "a pipe named TOERMA.CGA: $(cat err.txt)"
+status=0
+echo 'clear_screen' | timeout 20 "$capture" --program /dev/stdin >out.txt 2>err.txt || status=$?
+[ "$status" -eq 2 ] || fail "--program /dev/stdin: status $status"
+grep -q "not a regular file" err.txt || fail "--program /dev/stdin: $(cat err.txt)"
+truncate -s 4G huge.stm
+status=0
+timeout 20 "$capture" --program huge.stm >out.txt 2>err.txt || status=$?
+[ "$status" -eq 2 ] || fail "a 4 GB text: status $status"
+grep -q "longer than any program's text can be" err.txt || fail "a 4 GB text: $(cat err.txt)"
 echo "capture checks passed"

@@ -5,8 +5,8 @@
 # Usage: pack_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
-source=$2
-pack=$build/toerma-pack
+source=$(cd "$2" && pwd)
+pack=$(cd "$build" && pwd)/toerma-pack
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -75,23 +75,82 @@ check_refused "character outside code page 437" $'print_text "\xe2\x80\x94"\n' \
 check_refused "integer too large" $'set_screen_mode 40000\n' "line 1: set_screen_mode: mode 40000 does not fit"
 check_refused "invalid UTF-8" $'print_text "\xff"\n' "line 1: the text is not valid UTF-8"
 
-# Bad command lines.
+# Bad command lines give 2, a job that fails gives 1; every message line names the tool.
 check_usage() {
-  local name=$1
-  shift
+  local name=$1 want=$2
+  shift 2
   local status=0
   "$pack" "$@" >"$work/usage.txt" 2>&1 || status=$?
-  [[ $status -ne 0 ]] || fail "$name: status 0"
+  [[ $status -eq $want ]] || fail "$name: status $status, want $want"
   [[ -s $work/usage.txt ]] || fail "$name: no message"
+  if grep -v -q '^toerma-pack: ' "$work/usage.txt"; then
+    fail "$name: a message line without the tool's name: $(cat "$work/usage.txt")"
+  fi
 }
-check_usage "no source" -o "$work/x"
-check_usage "no output" "$src"
-check_usage "missing source" "$work/missing.stm" -o "$work/x"
-check_usage "negative memory" "$src" -o "$work/x" --memory -1
-check_usage "memory past 32 bits" "$src" -o "$work/x" --memory 4294967296
-check_usage "memory not a number" "$src" -o "$work/x" --memory lots
-check_usage "unwritable output" "$src" -o "$work/no/such/dir/x"
+check_usage "no source" 2 -o "$work/x"
+check_usage "no output" 2 "$src"
+check_usage "no arguments" 2
+check_usage "an option as the output" 2 "$src" -o --memory 5
+check_usage "an option as the output, long form" 2 --output --break-ends "$src"
+check_usage "unknown option" 2 "$src" -o "$work/x" --bogus
+check_usage "negative memory" 2 "$src" -o "$work/x" --memory -1
+check_usage "memory past 32 bits" 2 "$src" -o "$work/x" --memory 4294967296
+check_usage "memory not a number" 2 "$src" -o "$work/x" --memory lots
+check_usage "missing source" 1 "$work/missing.stm" -o "$work/x"
+check_usage "unwritable output" 1 "$src" -o "$work/no/such/dir/x"
 grep -q "cannot write" "$work/usage.txt" || fail "unwritable output: $(cat "$work/usage.txt")"
+"$pack" --help >"$work/help.txt" || fail "--help exited $?"
+grep -q "Exit status: 0 when done, 1 when the job failed, 2 for a bad command line" "$work/help.txt" ||
+  fail "--help does not tell the exit status"
+
+# Outputs: a file is replaced by a whole new one made under a fresh name, a symlink's target is
+# written and the link stays, a device is written directly and stays a device (also as root), a
+# pipe nobody reads is refused at once.
+"$pack" "$src" -o "$work/ega.prg" || fail "packing ega.stm"
+printf 'mine' >"$work/out.prg.partial"
+printf 'old' >"$work/out.prg"
+"$pack" "$src" -o "$work/out.prg" || fail "replacing out.prg"
+cmp -s "$work/out.prg" "$work/ega.prg" || fail "out.prg is not the new program file"
+[[ $(cat "$work/out.prg.partial") == mine ]] || fail "a file named out.prg.partial was overwritten"
+ln -s real.prg "$work/link.prg"
+"$pack" "$src" -o "$work/link.prg" || fail "writing through a symlink"
+[[ -L $work/link.prg ]] || fail "the symlink was replaced by a file"
+cmp -s "$work/real.prg" "$work/ega.prg" || fail "the symlink's target does not hold the program file"
+# As root (CI), a device node of our own, so that a fault cannot replace the system's /dev/null.
+null=/dev/null
+if [[ $(id -u) -eq 0 ]] && mknod "$work/null" c 1 3 2>/dev/null; then null=$work/null; fi
+"$pack" "$src" -o "$null" || fail "-o $null exited $?"
+[[ -c $null ]] || fail "$null is no longer a device"
+(cd "$work" && "$pack" "$src" -o - >"$work/stdout.prg") || fail "-o - exited $?"
+cmp -s "$work/stdout.prg" "$work/ega.prg" || fail "-o - did not write the program file to standard output"
+[[ ! -e $work/- ]] || fail "-o - made a file named -"
+mkfifo "$work/pipe"
+status=0
+timeout 20 "$pack" "$src" -o "$work/pipe" 2>"$work/pipe.txt" || status=$?
+[[ $status -eq 1 ]] || fail "a pipe nobody reads: status $status (124: it waited)"
+[[ -p $work/pipe ]] || fail "the pipe was replaced"
+# Two runs writing the same file at once each leave a whole file of one of the inputs.
+"$pack" "$source/examples/cga.stm" -o "$work/cga.prg" || fail "packing cga.stm"
+for round in $(seq 1 100); do
+  "$pack" "$src" -o "$work/both.prg" &
+  "$pack" "$source/examples/cga.stm" -o "$work/both.prg" &
+  wait
+  if ! cmp -s "$work/both.prg" "$work/ega.prg" && ! cmp -s "$work/both.prg" "$work/cga.prg"; then
+    fail "round $round of two writers left a file that is neither input"
+    break
+  fi
+done
+leftovers=$(find "$work" -name '.*' -type f | wc -l)
+[[ $leftovers -eq 0 ]] || fail "$leftovers temporaries were left"
+
+# Inputs: a source that never ends is read only a little past the longest text a program can
+# have, then refused; a pipe with no writer opens at once.
+ln -s /dev/zero "$work/zero.stm"
+status=0
+timeout 20 "$pack" "$work/zero.stm" -o "$work/zero.prg" 2>"$work/zero.txt" || status=$?
+[[ $status -eq 1 ]] || fail "a source of /dev/zero: status $status"
+grep -q "longer than any program's text can be" "$work/zero.txt" || fail "/dev/zero: $(cat "$work/zero.txt")"
+[[ ! -e $work/zero.prg ]] || fail "a file was written for /dev/zero"
 
 if ((failures)); then
   echo "pack_check: $failures failures"

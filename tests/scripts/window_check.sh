@@ -30,6 +30,18 @@ fail() {
 
 start_xvfb 1920x1440x24 || fail "no X server"
 
+# A video driver that shows nothing is no display: the terminal is used, and without one the
+# program says so and ends rather than waiting in a window nobody sees.
+status=0
+SDL_VIDEODRIVER=dummy timeout 20 "$toerma" </dev/null >"$work/stdout" 2>"$work/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "SDL_VIDEODRIVER=dummy: exit status $status (124: it waited in an invisible window)"
+grep -q 'no display' "$work/stderr" || fail "SDL_VIDEODRIVER=dummy: no word of the missing display"
+
+# A dangling link where the first screenshot would go is a name taken: nothing is written
+# through it.
+mkdir "$work/elsewhere"
+ln -s "$work/elsewhere/picture.png" "$work/toerma-001.png"
+
 (cd "$work" && exec "$toerma" >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 
@@ -61,14 +73,30 @@ retry 10 shows_title_frame || fail "the frame is not letterboxed above and below
 # focus is set, with the pointer on the window as well.
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid"
 
-# The window's own keys reach no program: Ctrl+F5 saves a screenshot, the capture tool's PNG.
-xdotool key ctrl+F5 F11 F11
+# The window's own keys reach no program: Ctrl+F5 saves a screenshot, the capture tool's PNG,
+# and names the file by its full path.
+xdotool key ctrl+F5
 said_screenshot() { grep -q 'screenshot' "$work/stderr"; }
 retry 10 said_screenshot || fail "Ctrl+F5 told nothing"
-grep -q 'saved as toerma-001.png' "$work/stderr" || fail "the screenshot was not saved"
+grep -qF "saved as $(cd "$work" && pwd -P)/toerma-002.png" "$work/stderr" ||
+  grep -qF "saved as $work/toerma-002.png" "$work/stderr" ||
+  fail "the screenshot was not saved as toerma-002.png, or its message does not name the full path"
+[ ! -e "$work/elsewhere/picture.png" ] || fail "the screenshot was written through a dangling link"
+[ -L "$work/toerma-001.png" ] || fail "the link toerma-001.png was replaced"
 "$build/toerma-capture" --keys q --png "$work/capture.png" || fail "toerma-capture failed"
-cmp -s "$work/toerma-001.png" "$work/capture.png" ||
+cmp -s "$work/toerma-002.png" "$work/capture.png" ||
   fail "the screenshot is not the title frame as the capture tool writes it"
+
+# Full screen on and off: with no window manager to grant it the window keeps its size, and the
+# view must follow the size the window really has, not the one asked for.
+for keys in F11 alt+Return; do
+  xdotool key "$keys"
+  sleep 0.3
+  retry 10 shows_title_frame || fail "$keys: the frame is cropped when full screen is not granted"
+  xdotool key "$keys"
+  sleep 0.3
+  retry 10 shows_title_frame || fail "$keys: the frame stays cropped after full screen"
+done
 
 xdotool key x
 sleep 0.5
@@ -83,13 +111,26 @@ program_pid=""
 [ ! -s "$work/stdout" ] || fail "standard output is not empty"
 [ -z "$(xdotool search --name '^toerma$' 2>/dev/null)" ] || fail "the window is still there"
 
-# A run-time error's report vanishes with the window, so it is written to standard error too:
-# C starts TOERMA.CGA, which is not in the directory.
+# A run-time error's report stays readable: the window keeps the picture with the report, its
+# title says the program has ended, and any key closes it; the report goes to standard error
+# too. C starts TOERMA.CGA, which is not in the directory.
+(cd "$work" && "$build/toerma-capture" --keys c --png "$work/report.png" >/dev/null 2>&1) ||
+  fail "toerma-capture could not write the report frame"
 (cd "$work" && exec "$toerma" >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 retry 20 window_shown '^toerma$' || fail "no window for the second run"
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key c
-retry 10 ended || fail "toerma did not end on the key c"
+retry 10 window_shown 'program has ended' || fail "the window did not stay with the report"
+shows_report_frame() {
+  import -window "$wid" -depth 8 "ppm:$work/shot.ppm" 2>"$work/check" &&
+    "$check" "$work/shot.ppm" --frame "$work/report.png" >"$work/check" 2>&1
+}
+retry 10 shows_report_frame || fail "the window kept after the report does not show it"
+xdotool key shift
+sleep 0.5
+running "$program_pid" || fail "Shift alone closed the window kept after the report"
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key space
+retry 10 ended || fail "toerma did not end on a key after the report"
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
@@ -114,5 +155,32 @@ else
   closed="(closing not checked: no X11 development files);"
 fi
 
-echo "PASS: window shown, title frame pixel for pixel, closed by q with exit code 0;" \
-  "$closed report on standard error"
+# A program that computes without ever reading a key still ends on SIGTERM and SIGINT, and
+# when its window is closed, as at a key wait.
+printf 'set_screen_mode 1\nforever:\njump forever\n' >"$work/loop.stm"
+"$build/toerma-pack" "$work/loop.stm" -o "$work/TOERMA.CGA" || fail "packing the loop"
+ends_a_loop() {
+  local how=$1
+  (cd "$work" && exec "$toerma" >"$work/stdout" 2>"$work/stderr") &
+  program_pid=$!
+  retry 20 window_shown '^toerma$' || fail "no window for the loop ($how)"
+  xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key c
+  sleep 0.5
+  running "$program_pid" || fail "the loop ended by itself ($how)"
+  case $how in
+    close) "$build/window_close_request" "$wid" || fail "the close request was not sent" ;;
+    *) kill -s "$how" "$program_pid" ;;
+  esac
+  retry 5 ended || fail "a program that never reads keys did not end on $how"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after $how ended the loop"
+}
+ends_a_loop TERM
+ends_a_loop INT
+[ -x "$build/window_close_request" ] && ends_a_loop close
+
+echo "PASS: window shown, title frame pixel for pixel, full screen follows the real size," \
+  "closed by q with exit code 0; $closed report kept in the window and on standard error;" \
+  "a loop ends on SIGTERM, SIGINT and closing"

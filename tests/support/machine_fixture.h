@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "graphics/draw_string.h"
 #include "graphics/screen.h"
 #include "platform/headless/headless_host.h"
 #include "services/machine.h"
@@ -33,5 +34,12 @@ std::optional<RuntimeError> error_of(F&& f) {
   }
   return std::nullopt;
 }
+
+// A graphics machine that runs draw-command strings: the pen at (160,100), colour 3.
+struct PenMachine : GraphicsMachine {
+  std::optional<RuntimeError> run(const std::string& commands) {
+    return error_of([&] { run_draw_string(m, TextValue(commands)); });
+  }
+};
 
 }  // namespace toerma::testing

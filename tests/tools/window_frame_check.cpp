@@ -4,9 +4,11 @@
 // sit in the largest centred 4:3 rectangle with black around it. By default the centre of each
 // frame pixel's area must show its colour exactly (the last, fractional step of the window's
 // scaling is smoothed, so only centres are sure); with --exact the window must show each frame
-// pixel as a solid block, which a view of whole multiples (1600x1200: 5x6) allows.
+// pixel as a solid block, which a view of whole multiples (1600x1200: 5x6) allows. With --frame
+// the reference is that frame, as toerma-capture writes it, instead of the title's.
 //
-//   window_frame_check SHOT.ppm [--exact]      exit 0: match, 1: mismatch, 2: cannot check
+//   window_frame_check SHOT.ppm [--exact] [--frame PNG]   exit 0: match, 1: mismatch, 2: cannot
+//   check
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/png/frame_png.h"
 #include "services/machine.h"
 #include "title/title_program.h"
 
@@ -79,11 +82,21 @@ std::string hex(const Rgb& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--exact") != 0)) {
-    std::cerr << "usage: window_frame_check SHOT.ppm [--exact]\n";
+  bool exact = false;
+  const char* reference = nullptr;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--exact") == 0) {
+      exact = true;
+    } else if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
+      reference = argv[++i];
+    } else {
+      argc = 0;
+    }
+  }
+  if (argc < 2) {
+    std::cerr << "usage: window_frame_check SHOT.ppm [--exact] [--frame PNG]\n";
     return 2;
   }
-  const bool exact = argc == 3;
   Image shot;
   std::string error;
   if (!read_ppm(argv[1], shot, error)) {
@@ -91,12 +104,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The frame the title shows while it waits for its key.
+  // The frame the title shows while it waits for its key, or the one given.
   toerma::HeadlessHost headless;
   toerma::Machine machine(headless.host);
-  toerma::run_title_system(machine);
-  const toerma::FramePixels& frame = headless.display.frame;
-  const toerma::ShownColours& colours = headless.display.colours;
+  toerma::PngFrame given;
+  if (reference) {
+    auto read = toerma::read_frame_png(reference, &error);
+    if (!read) {
+      std::cerr << "window_frame_check: " << reference << ": " << error << "\n";
+      return 2;
+    }
+    given = *read;
+  } else {
+    toerma::run_title_system(machine);
+  }
+  const toerma::FramePixels& frame = reference ? given.frame : headless.display.frame;
+  const toerma::ShownColours& colours = reference ? given.colours : headless.display.colours;
 
   // The view: the largest 4:3 rectangle, centred.
   int vw = shot.w, vh = shot.h;
@@ -157,6 +180,7 @@ int main(int argc, char** argv) {
   }
   int lit = 0;
   for (std::uint8_t n : frame) lit += n != 0;
-  std::cout << "the window shows the title frame (" << lit << " of 64000 pixels not colour 0)\n";
+  std::cout << "the window shows the " << (reference ? "given" : "title") << " frame (" << lit
+            << " of 64000 pixels not colour 0)\n";
   return 0;
 }

@@ -1,0 +1,73 @@
+// The shared command-line conventions of the tools.
+#include "apps/tool-conventions/tool_command_line.h"
+
+#include <iostream>
+#include <set>
+#include <sstream>
+
+namespace toerma::tool {
+
+ToolCommandLine::ToolCommandLine(std::string name, const std::string& description,
+                                 const std::string& exit_status)
+    : name_(std::move(name)), app_(description, name_) {
+  app_.footer(exit_status);
+}
+
+std::optional<std::string> ToolCommandLine::option_taken_as_value(int argc, char** argv) {
+  std::set<std::string> names, taking_values;
+  for (const CLI::Option* option : app_.get_options()) {
+    if (!option->nonpositional()) continue;
+    std::vector<std::string> spelled;
+    for (const std::string& l : option->get_lnames()) spelled.push_back("--" + l);
+    for (const std::string& s : option->get_snames()) spelled.push_back("-" + s);
+    for (const std::string& n : spelled) {
+      names.insert(n);
+      if (option->get_items_expected_min() > 0) taking_values.insert(n);
+    }
+  }
+  const auto is_option = [&names](const std::string& arg) {
+    return names.count(arg.substr(0, arg.find('='))) > 0;
+  };
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    if (!taking_values.count(arg)) continue;
+    const std::string value = argv[i + 1];
+    if (is_option(value)) {
+      return arg + " needs a value, but is followed by the option " + value +
+             (arg.rfind("--", 0) == 0 ? " (write " + arg + "=" + value + " for that value)" : "");
+    }
+    ++i;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ToolCommandLine::parse(int argc, char** argv) {
+  if (usage_when_empty_ && argc <= 1) {
+    std::cerr << app_.help();
+    return bad_usage;
+  }
+  if (const auto message = option_taken_as_value(argc, argv)) return usage_error(*message);
+  try {
+    app_.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app_.exit(e);  // --help and the like: written to standard output, status 0
+  } catch (const CLI::ParseError& e) {
+    return usage_error(e.what());
+  }
+  return std::nullopt;
+}
+
+int ToolCommandLine::fail(const std::string& message) const {
+  std::cerr << name_ << ": " << message << "\n";
+  return failure;
+}
+
+int ToolCommandLine::usage_error(const std::string& message) const {
+  std::istringstream lines(message);
+  for (std::string line; std::getline(lines, line);) std::cerr << name_ << ": " << line << "\n";
+  std::cerr << name_ << ": see " << name_ << " --help\n";
+  return bad_usage;
+}
+
+}  // namespace toerma::tool
