@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "base/runtime_error.h"
 #include "graphics/figures.h"
@@ -77,6 +78,31 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   // border pixel; pixels of the paint colour neither start nor end one. A seed that finds the
   // stack full ends the scan of the row.
   auto scan = [&](int y, int left, int right) {
+    if (right - left < short_run) {
+      // A short row at once, from the bits of one group of pixels: with M the pixels of the
+      // border or of neither colour, the seeds are the pixels of neither colour whose nearest
+      // pixel of M to the left is a border pixel, or that have none since left. A one added
+      // at left and just right of each border pixel to the bits outside M carries across them
+      // to the next pixel of M, and sets exactly that one.
+      const ShortRunBits bits = short_run_bits(s, y, left, right, border_colour, paint_colour);
+      const unsigned border_bits = bits.of_a, neither = bits.of_neither;
+      const unsigned m = border_bits | neither;
+      const unsigned keep = (2u << (right - left)) - 1;
+      unsigned seeds = ((~m & keep) + 1 + (border_bits << 1)) & neither;
+      while (seeds != 0) {
+        const int i = std::countr_zero(seeds);
+        if (!stack.push(left + i, y)) {
+          ran_out = true;
+          return;
+        }
+        // The border pixel that ends the run, if it lies within the row's part.
+        const unsigned after = border_bits & ~((2u << i) - 1);
+        newest = after != 0 ? Newest{true, left + std::countr_zero(after) - 1, true}
+                            : Newest{true, right, false};
+        seeds &= seeds - 1;
+      }
+      return;
+    }
     int x = left;
     while (true) {
       x = find_neither(s, y, x, right, border_colour, paint_colour);
