@@ -81,7 +81,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   // A run starts at a pixel of neither the border nor the paint colour and lasts until the next
   // border pixel; pixels of the paint colour neither start nor end one. A seed that finds the
   // stack full ends the scan of the row.
-  auto scan = [&](int y, int left, int right) {
+  auto scan = [&](int y, int left, int right) __attribute__((always_inline)) {
     if (right - left < short_run) {
       // A short row at once, from the bits of one group of pixels: with M the pixels of the
       // border or of neither colour, the seeds are the pixels of neither colour whose nearest
