@@ -72,7 +72,14 @@ constexpr std::array<Entry, 160> make_reverse_table() {
     if (code >= 0x20 && code < 0x7F) continue;
     t[n++] = {table[code], static_cast<std::uint8_t>(code)};
   }
-  std::ranges::sort(t, {}, &Entry::unicode);
+  // Insertion sort: a library sort at compile time is not yet constexpr in every C++ library
+  // this builds with, and 160 entries once at compile time cost nothing.
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const Entry e = t[i];
+    std::size_t j = i;
+    for (; j > 0 && t[j - 1].unicode > e.unicode; --j) t[j] = t[j - 1];
+    t[j] = e;
+  }
   return t;
 }
 constexpr std::array<Entry, 160> reverse = make_reverse_table();
@@ -83,7 +90,8 @@ const std::array<char32_t, 256> code_page_437_unicode = table;
 
 std::optional<std::uint8_t> code_page_437_code(char32_t c) {
   if (c < 0x80) return static_cast<std::uint8_t>(c);
-  const auto it = std::ranges::lower_bound(reverse, c, {}, &Entry::unicode);
+  const auto it = std::lower_bound(reverse.begin(), reverse.end(), c,
+                                   [](const Entry& e, char32_t u) { return e.unicode < u; });
   if (it == reverse.end() || it->unicode != c) return std::nullopt;
   return it->code;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "graphics/ellipse.h"
 #include "graphics/figures.h"
@@ -12,8 +11,6 @@
 
 namespace toerma {
 namespace {
-
-using Real = long double;  // products and quotients of the radii and angles
 
 constexpr ColourNumber omitted_colour = highest_colour;
 
@@ -31,11 +28,13 @@ float usable_angle(float angle) {
 }
 
 // round(v) for a value v formed in extended precision, from approx, the same value formed in
-// 64-bit arithmetic. Wherever approx lies inside the 16-bit range, the two differ by less than
-// 1e-11 (below), so where approx lies farther than 1e-9 from a half both round to the same
-// whole number, and the slow extended value is only formed near a half or out of range.
-template <typename Extended>
-std::int16_t rounded_value(GraphicsContext& m, double approx, Extended extended) {
+// 64-bit arithmetic. The radius times the aspect, or over it, is the exact value rounded once
+// to 53 bits in 64-bit arithmetic, so below 32767 it lies within 2^-53 x 32767 < 4e-12 of the
+// exact value, and the extended one (rounded once or twice to 64 bits) closer still. Where
+// approx lies farther than 1e-9 from a half, both round to the same whole number, and the
+// extended value, formed on integers, is only formed near a half or out of range.
+template <typename Precise>
+std::int16_t rounded_value(GraphicsContext& m, double approx, Precise extended) {
   if (std::fabs(approx) < 32767.0) {
     const int whole = static_cast<int>(approx);  // toward 0
     const double rest = approx - whole;          // exact, between -1 and 1
@@ -48,25 +47,25 @@ std::int16_t rounded_value(GraphicsContext& m, double approx, Extended extended)
 
 // round(trig(q) x r) with the product in extended precision. The extended sine and cosine
 // are slow (their argument reduction alone takes hundreds of cycles), so the 64-bit ones come
-// first: for |r| <= 32768 their product differs from the extended one by less than 1e-11.
-template <typename Fast, typename Extended>
+// first: for |r| <= 32768 their product differs from the extended one by less than 1e-11, so
+// where it lies farther than 1e-9 from a half, and inside the 16-bit range, both round to the
+// same whole number. Only near a half does the extended product decide. Its sine and cosine
+// are the C library's for long double, taken to the nearest extended value: where long double
+// is the extended type, the values these ends have always had. Where it is wider (a 128-bit
+// type) the nearest extended value is the correctly rounded sine or cosine, which the extended
+// library gives too but for a rare last bit; a product that lies nearer to a half than 1e-9
+// and that one bit turns is the only place where the two platforms could part.
+template <typename Fast, typename Precise>
 std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, Fast fast,
-                                  Extended extended) {
-  return rounded_value(m, fast(double{q}) * r, [&] { return extended(Real(q)) * r; });
-}
-
-// The radii: round(r), and round(r x f) or round(r x (1 / f)) with the product and quotient in
-// extended precision. Formed in 64-bit arithmetic, each of these is the exact value rounded
-// once to 53 bits, so below 32767 it lies within 2^-53 x 32767 < 4e-12 of the exact value; the
-// extended one lies closer still.
-std::int16_t rounded_radius(GraphicsContext& m, double radius) {
-  return rounded_value(m, radius, [&] { return Real(radius); });
-}
-std::int16_t rounded_radius_times(GraphicsContext& m, double radius, float f) {
-  return rounded_value(m, radius * double{f}, [&] { return Real(radius) * Real(f); });
-}
-std::int16_t rounded_radius_over(GraphicsContext& m, double radius, float f) {
-  return rounded_value(m, radius / double{f}, [&] { return Real(radius) * (1.0L / Real(f)); });
+                                  Precise extended) {
+  const double v = fast(double{q}) * r;
+  const double whole = std::floor(v);
+  const double rest = v - whole;  // exact
+  if (std::fabs(rest - 0.5) > 1e-9 && std::fabs(v) < 32767.0) {
+    return static_cast<std::int16_t>(rest > 0.5 ? whole + 1 : whole);
+  }
+  return round_coordinate(
+      m, Extended::from_long_double(extended(static_cast<long double>(q))) * Extended::from_int(r));
 }
 
 }  // namespace
@@ -75,9 +74,9 @@ std::int16_t rounded_radius_over(GraphicsContext& m, double radius, float f) {
 ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b) {
   const float q = std::fabs(angle);
   const std::int16_t dx = rounded_trig_product(
-      m, q, a, [](double t) { return std::cos(t); }, [](Real t) { return std::cos(t); });
+      m, q, a, [](double t) { return std::cos(t); }, [](long double t) { return std::cos(t); });
   const std::int16_t dy = rounded_trig_product(
-      m, q, b, [](double t) { return std::sin(t); }, [](Real t) { return std::sin(t); });
+      m, q, b, [](double t) { return std::sin(t); }, [](long double t) { return std::sin(t); });
   return {dx, wrap16(-std::int64_t{dy})};
 }
 
@@ -95,11 +94,14 @@ void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, doub
   std::int16_t a = 0;
   std::int16_t b = 0;
   if (f < 1.0F) {
-    a = rounded_radius(m, radius);
-    b = rounded_radius_times(m, radius, f);
+    a = round_coordinate(m, radius);
+    b = rounded_value(m, radius * double{f},
+                      [&] { return Extended::from_double(radius) * Extended::from_double(f); });
   } else {
-    a = rounded_radius_over(m, radius, f);
-    b = rounded_radius(m, radius);
+    a = rounded_value(m, radius / double{f}, [&] {
+      return Extended::from_double(radius) * (Extended::from_int(1) / Extended::from_double(f));
+    });
+    b = round_coordinate(m, radius);
   }
 
   constexpr std::uint8_t both_angles = circle_mask::start | circle_mask::end;
@@ -119,9 +121,11 @@ void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, doub
   if (eo == so) {
     // Both ends on one pixel: the whole ellipse when the arc spans more than half a turn the
     // way it runs, else that one pixel.
-    constexpr Real pi = std::numbers::pi_v<Real>;
-    const Real d = Real(start) - Real(end);
-    const bool whole = (d < 0 && Real(end) - Real(start) > pi) || (d > 0 && d <= pi);
+    const Extended first = Extended::from_double(start);
+    const Extended last = Extended::from_double(end);
+    const Extended d = first - last;
+    const Extended zero;
+    const bool whole = (d < zero && last - first > extended_pi) || (d > zero && d <= extended_pi);
     if (whole) {
       draw_ellipse(s, centre, a, b, c);
     } else {

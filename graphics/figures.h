@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "graphics/extended.h"
 #include "graphics/screen_state.h"
 
 namespace toerma {
@@ -32,9 +33,10 @@ inline constexpr std::uint8_t aspect = 0x01;
 
 // Rounds to the nearest whole number, halves to the even neighbour, into a signed 16-bit
 // value; a value outside -32768 to 32767 leaves error 6 pending and gives the nearest bound
-// (-32768 for a value that is no number). Takes extended precision, so that a product formed
-// there is rounded once.
-std::int16_t round_coordinate(GraphicsContext& m, long double value);
+// (-32768 for a value that is no number). Takes a double, or an extended value, so that a
+// product formed there is rounded once.
+std::int16_t round_coordinate(GraphicsContext& m, double value);
+std::int16_t round_coordinate(GraphicsContext& m, const Extended& value);
 
 // Takes a real point (y rounded first, then x), relative to the graphics cursor when asked;
 // the graphics cursor then holds the point.

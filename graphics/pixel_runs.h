@@ -168,20 +168,28 @@ struct SearchColour {
 #if defined(__SSE2__)
   __m128i v;
 #endif
+
+  // The two tests of a search for the colour: the lanes of a group of 16 that hold it, and
+  // whether one pixel does.
+  TOERMA_RUN_INLINE auto equal_lanes() const {
+#if defined(__SSE2__)
+    const __m128i cv = v;
+    return [cv](__m128i group) { return _mm_cmpeq_epi8(group, cv); };
+#else
+    return nullptr;
+#endif
+  }
+  TOERMA_RUN_INLINE auto equal_pixel() const {
+    const ColourNumber colour = c;
+    return [colour](std::uint8_t p) { return p == colour; };
+  }
 };
 
 // First x from `from` to `to` in row y whose pixel has colour c, or to + 1 when none has.
 TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to,
                                   const SearchColour& colour) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
-  const ColourNumber c = colour.c;
-#if defined(__SSE2__)
-  const __m128i cv = colour.v;
-  auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
-#else
-  auto select = nullptr;
-#endif
-  return pixel_runs_detail::first_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
+  return pixel_runs_detail::first_of(row, from, to, colour.equal_lanes(), colour.equal_pixel());
 }
 TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to, ColourNumber c) {
   return find_colour(s, y, from, to, SearchColour(c));
@@ -191,14 +199,7 @@ TOERMA_RUN_INLINE int find_colour(const ScreenState& s, int y, int from, int to,
 TOERMA_RUN_INLINE int find_colour_backwards(const ScreenState& s, int y, int from, int to,
                                             const SearchColour& colour) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, to, from);
-  const ColourNumber c = colour.c;
-#if defined(__SSE2__)
-  const __m128i cv = colour.v;
-  auto select = [cv](__m128i v) { return _mm_cmpeq_epi8(v, cv); };
-#else
-  auto select = nullptr;
-#endif
-  return pixel_runs_detail::last_of(row, from, to, select, [c](std::uint8_t p) { return p == c; });
+  return pixel_runs_detail::last_of(row, from, to, colour.equal_lanes(), colour.equal_pixel());
 }
 TOERMA_RUN_INLINE int find_colour_backwards(const ScreenState& s, int y, int from, int to,
                                             ColourNumber c) {

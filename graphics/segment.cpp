@@ -150,6 +150,14 @@ unsigned outcode(const ClipRect& c, RealPoint p) {
   return code;
 }
 
+// The extended form of a coordinate or of a real kept in 32 bits, both exact.
+Extended ext(int v) {
+  return Extended::from_int(v);
+}
+Extended ext(float v) {
+  return Extended::from_double(double{v});
+}
+
 // In exact arithmetic no end point needs more than two moves; a clip that is still moving
 // after this many is going round in circles on rounding and draws nothing.
 constexpr int most_moves = 16;
@@ -158,14 +166,13 @@ constexpr int most_moves = 16;
 // unclipped points and are kept as 32-bit reals, as is every moved coordinate; the arithmetic
 // between them runs at extended precision. Returns false when nothing of the segment is left.
 bool clip(const ClipRect& c, ScreenPoint& p1, ScreenPoint& p2) {
-  using Real = long double;
   RealPoint a{static_cast<float>(p1.x), static_cast<float>(p1.y)};
   RealPoint b{static_cast<float>(p2.x), static_cast<float>(p2.y)};
   float slope = 0.0F;
   float intercept = 0.0F;
   if (p1.x != p2.x) {
-    slope = static_cast<float>(Real(p2.y - p1.y) / Real(p2.x - p1.x));
-    intercept = static_cast<float>(Real(p1.y) - Real(p1.x) * Real(slope));
+    slope = (ext(p2.y - p1.y) / ext(p2.x - p1.x)).to_float();
+    intercept = (ext(p1.y) - ext(p1.x) * ext(slope)).to_float();
   }
   for (int moves = 0; moves <= most_moves; ++moves) {
     const unsigned code_a = outcode(c, a);
@@ -186,16 +193,16 @@ bool clip(const ClipRect& c, ScreenPoint& p1, ScreenPoint& p2) {
       if (p.y > c.y_max) p.y = c.y_max;
     } else if ((code & 1U) != 0) {
       p.x = c.x_min;
-      p.y = static_cast<float>(Real(slope) * c.x_min + Real(intercept));
+      p.y = (ext(slope) * ext(c.x_min) + ext(intercept)).to_float();
     } else if ((code & 2U) != 0) {
       p.x = c.x_max;
-      p.y = static_cast<float>(Real(slope) * c.x_max + Real(intercept));
+      p.y = (ext(slope) * ext(c.x_max) + ext(intercept)).to_float();
     } else {
       // A flat segment never gets here: both its ends share the same side above or below.
       if (slope == 0.0F) return false;
       const std::int16_t edge = (code & 4U) != 0 ? c.y_min : c.y_max;
       p.y = edge;
-      p.x = static_cast<float>((Real(edge) - Real(intercept)) / Real(slope));
+      p.x = ((ext(edge) - ext(intercept)) / ext(slope)).to_float();
     }
   }
   return false;

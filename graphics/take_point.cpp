@@ -15,26 +15,37 @@ std::int16_t add_wrapping(std::int16_t a, std::int16_t b) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b));
 }
 
+// The value has no 16-bit form: the overflow stays pending and the nearest bound stands in for
+// it (the lowest for a value that is no number, so that a radius draws no curve).
+std::int16_t out_of_range(GraphicsContext& m, bool positive) {
+  m.errors.record_fault(error::overflow);
+  return positive ? std::int16_t{32767} : std::int16_t{-32768};
+}
+
 // The same steps for a double as for an extended value: a double converts to the extended type
 // exactly, and the bounds and the halves compared with are exact in both, so the result is the
-// same; a double is rounded in the vector registers, without the round trip through memory that
-// the extended type takes.
-template <typename Real>
-std::int16_t round_to_coordinate(GraphicsContext& m, Real value) {
+// same.
+std::int16_t round_to_coordinate(GraphicsContext& m, double value) {
   // -32768.5 rounds to the even -32768 and fits; 32767.5 rounds to 32768 and does not.
-  if (value >= Real(-32768.5) && value < Real(32767.5)) {
+  if (value >= -32768.5 && value < 32767.5) {
     return static_cast<std::int16_t>(round_half_even_small(value));
   }
-  // The value has no 16-bit form: the overflow stays pending and the nearest bound stands in
-  // for it (the lowest for a value that is no number, so that a radius draws no curve).
-  m.errors.record_fault(error::overflow);
-  return value > 0 ? std::int16_t{32767} : std::int16_t{-32768};
+  return out_of_range(m, value > 0);
 }
 
 }  // namespace
 
-std::int16_t round_coordinate(GraphicsContext& m, long double value) {
+std::int16_t round_coordinate(GraphicsContext& m, double value) {
   return round_to_coordinate(m, value);
+}
+
+std::int16_t round_coordinate(GraphicsContext& m, const Extended& value) {
+  static const Extended lowest = Extended::from_double(-32768.5);
+  static const Extended beyond = Extended::from_double(32767.5);
+  if (value >= lowest && value < beyond) {
+    return static_cast<std::int16_t>(value.round_half_even());
+  }
+  return out_of_range(m, value > Extended());
 }
 
 ScreenPoint take_point(GraphicsContext& m, double x, double y, bool relative) {

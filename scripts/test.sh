@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and builds the project with warnings as errors and runs every test; then runs the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and gives each fuzz
-# target a short run. Any failure or sanitizer report fails the command.
+# target a short run; then builds for WebAssembly and runs the suite and the capture tool under
+# Node.js and the page in a headless browser. Any failure or sanitizer report fails the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -27,3 +28,11 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DTOERMA_WINDOW=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 scripts/fuzz-smoke.sh build-fuzz "${TOERMA_FUZZ_SECONDS:-20}"
+
+echo "== WebAssembly: the suite and the capture tool under Node.js"
+scripts/web.sh -DTOERMA_WERROR=ON
+ctest --test-dir build-web --output-on-failure -j "$jobs"
+tests/web/capture_compare.sh build build-web
+
+echo "== the page in a headless browser"
+tests/web/page_check.sh build build-web/site

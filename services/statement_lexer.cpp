@@ -2,7 +2,10 @@
 #include "services/statement_lexer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "base/code_page_437.h"
@@ -171,14 +174,20 @@ Real real_value(std::string_view s) {
     i = s.size();
   }
   if (i != s.size()) return {};
-  const std::size_t from = s[0] == '+' ? 1 : 0;  // from_chars reads no plus sign
+  // The text is plain decimal by now (sign, digits, point, exponent), which strtod reads alike
+  // in the "C" locale every program runs in. It sets ERANGE both for a value too large (an
+  // infinity) and for one that comes out tiny; only the infinity is out of range here, a tiny
+  // value is the nearest double, as a correctly rounded reading gives it.
+  const std::string text(s);
   Real r;
-  const auto [end, ec] = std::from_chars(s.data() + from, s.data() + s.size(), r.value);
-  if (ec == std::errc() && end == s.data() + s.size()) {
+  errno = 0;
+  char* end = nullptr;
+  r.value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return {};
+  if (errno != ERANGE || !std::isinf(r.value)) {
     r.state = Real::valid;
     return r;
   }
-  if (ec != std::errc::result_out_of_range) return {};
   // Out of range: its decimal magnitude tells a huge value from a tiny one.
   std::int64_t magnitude = 0;
   for (std::size_t k = mantissa; k < mantissa_end; ++k) {

@@ -25,8 +25,11 @@ struct Offset {
 Offset extended_offset(TestMachine& t, float angle, std::int16_t a, std::int16_t b) {
   t.m.errors.pending_fault.reset();
   const long double q = std::fabs(static_cast<long double>(angle));
-  const std::int16_t dx = round_coordinate(t.m, std::cos(q) * a);
-  const std::int16_t dy = round_coordinate(t.m, std::sin(q) * b);
+  const auto product = [](long double trig, std::int16_t r) {
+    return Extended::from_long_double(trig) * Extended::from_int(r);
+  };
+  const std::int16_t dx = round_coordinate(t.m, product(std::cos(q), a));
+  const std::int16_t dy = round_coordinate(t.m, product(std::sin(q), b));
   return {{dx, static_cast<std::int16_t>(-dy)}, t.m.errors.pending_fault};
 }
 

@@ -274,9 +274,9 @@ TEST(DrawCircle, RadiiMatchTheExtendedProducts) {
         i % 9 < 2 ? std::nextafter(near_half, i % 9 == 0 ? 0.0 : 1e9) : near_half + offsets[i % 7];
     clear_screen(t.m);
     draw_circle(t.m, 0x09, 160, 100, radius, 1, 0, 0, f);
-    const long double r = radius;
-    const std::int16_t a = round_coordinate(t.m, f < 1 ? r : r * (1.0L / f));
-    const std::int16_t b = round_coordinate(t.m, f < 1 ? r * f : r);
+    const Extended r = Extended::from_double(radius), ef = Extended::from_double(f);
+    const std::int16_t a = round_coordinate(t.m, f < 1 ? r : r * (Extended::from_int(1) / ef));
+    const std::int16_t b = round_coordinate(t.m, f < 1 ? r * ef : r);
     expected.frame.fill(0);
     draw_ellipse(expected, {160, 100}, a, b, 1);
     ASSERT_EQ(t.m.screen.frame, expected.frame) << "radius " << radius << ", aspect " << f;

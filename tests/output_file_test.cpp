@@ -84,7 +84,10 @@ TEST(OutputFile, ReplacesAFileWholeAndFollowsLinksToTheirTarget) {
 // else the system's, which only root could replace.
 fs::path device_node(const fs::path& dir, const char* name, unsigned minor) {
   const fs::path own = dir / name;
-  if (::geteuid() == 0 && ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return own;
+  if (::geteuid() == 0 &&
+      ::mknod(own.c_str(), S_IFCHR | 0666, static_cast<dev_t>(makedev(1, minor))) == 0) {
+    return own;
+  }
   return fs::path("/dev") / name;
 }
 

@@ -238,7 +238,11 @@ class MeasuringKeyboard : public Keyboard {
   std::optional<std::uint8_t> take_key() override {
     if (next_ == keys_.size()) return std::nullopt;
     stack.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+#ifdef __GLIBC__
     heap.push_back(mallinfo2().uordblks);
+#else
+    heap.push_back(static_cast<std::size_t>(mallinfo().uordblks));
+#endif
     return static_cast<std::uint8_t>(keys_[next_++]);
   }
   KeyWait wait_for_key() override {

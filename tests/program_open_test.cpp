@@ -23,6 +23,16 @@ std::vector<std::uint8_t> bytes_of(const std::string& s) {
   return {s.begin(), s.end()};
 }
 
+// Opening the path fails with the tool's message, which holds `message`.
+void expect_refused(const std::string& path, const std::string& name, const std::string& message) {
+  try {
+    open_program_for_run(path);
+    ADD_FAILURE() << name << ": opened";
+  } catch (const ProgramOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << name << ": " << e.what();
+  }
+}
+
 TEST(OpenProgramForRun, RefusesWhatCannotRunAtAllWithTheToolsMessage) {
   TempDir dir;
   dir.write("bad.stm", bytes_of("clear_screen\nprint_text oops\n"));
@@ -34,13 +44,7 @@ TEST(OpenProgramForRun, RefusesWhatCannotRunAtAllWithTheToolsMessage) {
       {"folder.stm", "it is a directory"},
   };
   for (const auto& [name, message] : cases) {
-    const std::string path = (dir.path() / name).string();
-    try {
-      open_program_for_run(path);
-      ADD_FAILURE() << name << ": opened";
-    } catch (const ProgramOpenError& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << name << ": " << e.what();
-    }
+    expect_refused((dir.path() / name).string(), name, message);
   }
 }
 
@@ -62,14 +66,7 @@ TEST(OpenProgramForRun, ReadsNoMoreThanAProgramCanBeAndWaitsOnNoPipe) {
       {"PIPE.PRG", "not a regular file (a pipe or a device)"},
       {"ZERO.PRG", "not a regular file (a pipe or a device)"},
   };
-  for (const auto& [name, message] : refused) {
-    try {
-      open_program_for_run(at(name.c_str()));
-      ADD_FAILURE() << name << ": opened";
-    } catch (const ProgramOpenError& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << name << ": " << e.what();
-    }
-  }
+  for (const auto& [name, message] : refused) expect_refused(at(name.c_str()), name, message);
   // A pipe with no writer is an empty text, read at once.
   EXPECT_EQ(read_program_text_file(at("pipe.stm")), "");
   EXPECT_THROW(read_program_text_file(at("missing.stm")), ProgramOpenError);

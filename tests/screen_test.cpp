@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "support/machine_fixture.h"
@@ -68,8 +69,14 @@ TEST(ScreenMode, StateAfterModeOne) {
   EXPECT_EQ(s.text_colour, 3);
   EXPECT_EQ(t.m.draw.draw_colour, 3);
   EXPECT_EQ(t.m.draw.draw_angle, 90) << "the pen's angle is not the mode's";
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(s.aspect_factor), 0x3F555555U);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(s.inverse_aspect_factor), 0x3F99999AU);
+  // The bits themselves (memcpy, as not every C++ library has std::bit_cast yet).
+  const auto bits = [](float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  EXPECT_EQ(bits(s.aspect_factor), 0x3F555555U);
+  EXPECT_EQ(bits(s.inverse_aspect_factor), 0x3F99999AU);
 }
 
 TEST(ScreenMode, SameVariantKeepsThePictureOtherVariantStartsAfresh) {

@@ -86,6 +86,16 @@ TEST(TextStore, ExhaustionRaises14AndReadsNothing) {
   EXPECT_EQ(t.m.texts.bytes_used(), 397U);
 }
 
+// A store as constructed is one that begin_program leaves for a program without constants.
+TEST(TextStore, AsConstructedHoldsOnlyTheBookkeepingAndTakesValues) {
+  TextStore store;
+  EXPECT_EQ(store.capacity(), 65536U);
+  EXPECT_EQ(store.bytes_used(), 24U);
+  TextRoom room;
+  EXPECT_TRUE(store.reserve(1, room));
+  EXPECT_EQ(store.bytes_used(), 24U + 9U);
+}
+
 TEST(TextStore, ReusesReleasedRoomAndTakesSmallRemaindersWhole) {
   TextStore store;
   store.reset(0, 100);

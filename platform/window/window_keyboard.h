@@ -35,8 +35,9 @@ class WindowKeyboard : public Keyboard {
 
   // While a program computes, the events (a close, SDL's quit event for SIGTERM and SIGINT) are
   // looked at once this many statements have passed and this much time since the last look: a
-  // clock read every few dozen statements, an event poll every few dozen milliseconds.
-  static constexpr int statements_between_clock_reads = 64;
+  // clock read every few statements (the slowest statement, a long print that scrolls, takes
+  // about a millisecond), an event poll every few dozen milliseconds.
+  static constexpr int statements_between_clock_reads = 16;
   static constexpr std::uint64_t milliseconds_between_looks = 20;
 
   WindowDisplay& display_;

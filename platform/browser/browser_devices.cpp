@@ -1,0 +1,148 @@
+// The browser devices and the page script calls they make.
+#include "platform/browser/browser_devices.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <array>
+#include <string>
+
+#include "base/code_page_437.h"
+
+namespace toerma {
+namespace {
+
+// Page script calls. The frame goes as RGBA bytes ready for one putImageData, with the colour
+// numbers and the four colours beside it for the screenshot.
+EM_JS(void, page_show_frame,
+      (const std::uint8_t* rgba, const std::uint8_t* numbers, const std::uint8_t* colours), {
+        Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4),
+                              HEAPU8.subarray(numbers, numbers + 320 * 200),
+                              HEAPU8.subarray(colours, colours + 12));
+      });
+EM_JS(void, page_report_error, (const char* text),
+      { Module.page.reportError(UTF8ToString(text)); });
+EM_JS(void, page_beep, (), { Module.page.beep(); });
+EM_JS(void, page_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
+// Resolves at the next key the page hands over; the thread is the browser's meanwhile.
+EM_ASYNC_JS(void, page_wait_for_key, (),
+            { await new Promise(function(resolve) { Module.page.wakeOnKey = resolve; }); });
+EM_JS(void, page_key_arrived, (), {
+  const wake = Module.page.wakeOnKey;
+  Module.page.wakeOnKey = null;
+  if (wake) wake();
+});
+
+BrowserKeyboard* the_keyboard = nullptr;  // the one keyboard the page's events go to
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
+  if (!the_keyboard) return EM_FALSE;
+  // Ctrl and Alt together are AltGr on some systems: the key's third character.
+  const bool both = e->ctrlKey && e->altKey;
+  const BrowserKey key{.key = e->key,
+                       .ctrl = e->ctrlKey != 0,
+                       .alt = e->altKey != 0,
+                       .shift = e->shiftKey != 0,
+                       .alt_graph = both && std::string_view(e->key).size() <= 4};
+  return the_keyboard->press(key) ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+void BrowserDisplay::enter_graphics() {
+  frame_.fill(0);
+  paint();
+}
+
+void BrowserDisplay::show_frame(const FramePixels& frame) {
+  frame_ = frame;
+  paint();
+  pass_reports();
+}
+
+void BrowserDisplay::show_palette(const ShownColours& colours) {
+  colours_ = colours;
+  paint();
+}
+
+void BrowserDisplay::paint() {
+  static std::array<std::uint8_t, frame_width * frame_height * 4> rgba;
+  std::array<std::uint8_t, 12> colours{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    colours[3 * i] = colours_[i].r;
+    colours[3 * i + 1] = colours_[i].g;
+    colours[3 * i + 2] = colours_[i].b;
+  }
+  for (std::size_t p = 0; p < frame_.size(); ++p) {
+    const Rgb& c = colours_[frame_[p] & 3];
+    rgba[4 * p] = c.r;
+    rgba[4 * p + 1] = c.g;
+    rgba[4 * p + 2] = c.b;
+    rgba[4 * p + 3] = 255;
+  }
+  page_show_frame(rgba.data(), frame_.data(), colours.data());
+}
+
+void BrowserDisplay::pass_reports() {
+  for (; reports_passed_ < reports.size(); ++reports_passed_) {
+    const std::string& text = reports[reports_passed_];
+    const std::vector<std::uint8_t> codes(text.begin(), text.end());
+    page_report_error(utf8_from_code_page_437(codes).c_str());
+  }
+}
+
+BrowserKeyboard::BrowserKeyboard(BrowserDisplay& display) : display_(display) {
+  the_keyboard = this;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_key_down);
+}
+
+BrowserKeyboard::~BrowserKeyboard() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+  the_keyboard = nullptr;
+}
+
+bool BrowserKeyboard::press(const BrowserKey& key) {
+  const BrowserKeyAction a = map_browser_key(key);
+  for (std::uint8_t code : a.codes) {
+    if (buffer_.size() < buffer_capacity) buffer_.push_back(code);
+  }
+  if (a.break_request) ++breaks_;
+  if (a.command == PageCommand::toggle_full_screen) page_toggle_full_screen();
+  if (!a.codes.empty() || a.break_request) page_key_arrived();
+  return a.handled;
+}
+
+void BrowserKeyboard::type(std::uint8_t code) {
+  if (buffer_.size() < buffer_capacity) buffer_.push_back(code);
+  page_key_arrived();
+}
+
+std::optional<std::uint8_t> BrowserKeyboard::take_key() {
+  if (buffer_.empty()) return std::nullopt;
+  const std::uint8_t code = buffer_.front();
+  buffer_.pop_front();
+  return code;
+}
+
+KeyWait BrowserKeyboard::wait_for_key() {
+  display_.pass_reports();
+  while (buffer_.empty() && breaks_ == 0) page_wait_for_key();
+  return KeyWait::key_ready;
+}
+
+bool BrowserKeyboard::take_break() {
+  if (breaks_ == 0) return false;
+  --breaks_;
+  return true;
+}
+
+void BrowserSound::beep() {
+  if (!silenced_) page_beep();
+}
+
+}  // namespace toerma
+
+// The page's touch buttons type their keys through here.
+extern "C" EMSCRIPTEN_KEEPALIVE void toerma_type_key(int code) {
+  if (toerma::the_keyboard) toerma::the_keyboard->type(static_cast<std::uint8_t>(code));
+}

@@ -1,0 +1,69 @@
+// The devices of the browser host: the page's canvas for the display, its key events for the
+// keyboard, WebAudio for the speaker. The page's script (page.js) draws, sounds and reports;
+// these classes hand it what the core gives them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/browser/key_codes.h"
+#include "platform/host.h"
+
+namespace toerma {
+
+class BrowserDisplay : public Display {
+ public:
+  void enter_graphics() override;
+  void show_frame(const FramePixels& frame) override;
+  void show_palette(const ShownColours& colours) override;
+  // The canvas keeps the last frame: the program's end leaves it standing, as the window
+  // does not, so that a page shows what the program drew last.
+  void leave_graphics() override {}
+
+  // Hands the page the run-time error reports it has not shown yet, as text under the canvas.
+  void pass_reports();
+
+ private:
+  void paint();
+
+  FramePixels frame_{};
+  ShownColours colours_{};
+  std::size_t reports_passed_ = 0;
+};
+
+// Keys come from the page's keydown events (and its touch buttons) into the type-ahead buffer;
+// waiting for a key gives the thread back to the browser until one comes.
+class BrowserKeyboard : public Keyboard {
+ public:
+  explicit BrowserKeyboard(BrowserDisplay& display);
+  ~BrowserKeyboard() override;
+  BrowserKeyboard(const BrowserKeyboard&) = delete;
+  BrowserKeyboard& operator=(const BrowserKeyboard&) = delete;
+
+  std::optional<std::uint8_t> take_key() override;
+  KeyWait wait_for_key() override;
+  bool take_break() override;
+
+  // What a key press gives; true when the browser's own action for it is to be prevented.
+  bool press(const BrowserKey& key);
+  void type(std::uint8_t code);
+
+ private:
+  // Keys past this many are dropped until the program takes some, as a full buffer does.
+  static constexpr std::size_t buffer_capacity = 256;
+
+  BrowserDisplay& display_;
+  std::deque<std::uint8_t> buffer_;
+  int breaks_ = 0;
+};
+
+class BrowserSound : public Sound {
+ public:
+  void beep() override;
+  void silence() override { silenced_ = true; }
+
+ private:
+  bool silenced_ = false;
+};
+
+}  // namespace toerma

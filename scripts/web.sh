@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds toerma for WebAssembly into build-web/: the page in build-web/site/ (index.html, its
+# script and style, toerma.js and toerma.wasm with the two sample programs inside), and the
+# capture tool and the test suite for Node.js. Installs the Debian packages first when missing.
+# Extra arguments go to the CMake configure step. Serve the page with, for example:
+#   python3 -m http.server -d build-web/site 8000
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-packages.sh
+# Emscripten's tools run on Node.js and need its acorn package from Debian's module folder.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web "$@" >/dev/null
+cmake --build --preset web -j "${TOERMA_JOBS:-$(nproc)}"
+echo "The page: build-web/site/index.html"

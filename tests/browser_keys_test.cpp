@@ -1,0 +1,68 @@
+// The page's key mapping: the browser's key presses (key name and modifiers) become the PC
+// character codes of the type-ahead buffer, by the window's rules. No browser is needed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/browser/key_codes.h"
+
+namespace toerma {
+namespace {
+
+struct Case {
+  const char* what;
+  BrowserKey key;
+  std::vector<std::uint8_t> codes;
+  bool handled = true;  // the browser's own action is prevented
+  bool break_request = false;
+  PageCommand command = PageCommand::none;
+};
+
+TEST(BrowserKeys, KeyPressesGiveThePcCharacterCodes) {
+  const Case cases[] = {
+      {"a letter", {.key = "x"}, {'x'}},
+      {"a capital", {.key = "A", .shift = true}, {'A'}},
+      {"umlauts by their code page codes", {.key = "ä"}, {132}},
+      {"a character the code page lacks", {.key = "€", .alt_graph = true}, {0}},
+      {"AltGr types the third character",
+       {.key = "@", .ctrl = true, .alt = true, .alt_graph = true},
+       {'@'}},
+      {"Enter", {.key = "Enter"}, {13}},
+      {"Escape", {.key = "Escape"}, {27}},
+      {"Backspace", {.key = "Backspace"}, {8}},
+      {"Tab", {.key = "Tab"}, {9}},
+      {"Shift+Tab, the back tab", {.key = "Tab", .shift = true}, {0}},
+      {"Ctrl+letter", {.key = "c", .ctrl = true}, {3}},
+      {"Ctrl+Shift+letter", {.key = "Z", .ctrl = true, .shift = true}, {26}},
+      {"Ctrl+[ and Ctrl+-", {.key = "[", .ctrl = true}, {27}},
+      {"Ctrl+Enter", {.key = "Enter", .ctrl = true}, {10}},
+      {"Ctrl+Backspace", {.key = "Backspace", .ctrl = true}, {127}},
+      {"Ctrl+2 is code 0", {.key = "2", .ctrl = true}, {0}},
+      {"Ctrl with another character gives nothing", {.key = "1", .ctrl = true}, {}},
+      {"Alt combinations give code 0", {.key = "a", .alt = true}, {0}},
+      {"function and cursor keys give code 0", {.key = "F1"}, {0}},
+      {"an arrow", {.key = "ArrowLeft"}, {0}},
+      {"a modifier alone gives nothing", {.key = "Shift", .shift = true}, {}, false},
+      {"a dead key waits for its letter", {.key = "Dead"}, {}, false},
+      {"a key the browser cannot name", {.key = "Unidentified"}, {}, false},
+      {"Ctrl+Break", {.key = "Pause", .ctrl = true}, {0}, true, true},
+      {"F11 is the page's", {.key = "F11"}, {}, true, false, PageCommand::toggle_full_screen},
+      {"Alt+Enter is the page's",
+       {.key = "Enter", .alt = true},
+       {},
+       true,
+       false,
+       PageCommand::toggle_full_screen},
+  };
+  for (const Case& c : cases) {
+    const BrowserKeyAction a = map_browser_key(c.key);
+    EXPECT_EQ(a.codes, c.codes) << c.what;
+    EXPECT_EQ(a.handled, c.handled) << c.what;
+    EXPECT_EQ(a.break_request, c.break_request) << c.what;
+    EXPECT_EQ(a.command, c.command) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace toerma

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The capture tool built for Node.js against the native one: for the title, the keys c and e
+# and the screens after them, and every sample and corpus program, both must write the same
+# JSON state, standard output, standard error and exit status, and PNG files with the same
+# chunks (size, palette, proportion) and the same rows once inflated. The compressed bytes may
+# differ: Node's zlib is not Debian's.
+# Usage: tests/web/capture_compare.sh NATIVE_BUILD WEB_BUILD
+set -euo pipefail
+native="$1/toerma-capture"
+web="$2/toerma-capture.js"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+same_png() {
+  python3 - "$1" "$2" <<'PY'
+import sys, zlib
+def chunks(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
+    out, idat, at = [], b'', 8
+    while at < len(data):
+        n = int.from_bytes(data[at:at + 4], 'big')
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + n]
+        if kind == b'IDAT':
+            idat += body
+        else:
+            out.append((kind, body))
+        at += 12 + n
+    return out, zlib.decompress(idat)
+sys.exit(0 if chunks(sys.argv[1]) == chunks(sys.argv[2]) else 1)
+PY
+}
+
+cases=0
+failed=0
+run_case() {  # name, then the arguments of both tools
+  local name="$1"
+  shift
+  local n="$work/native" w="$work/web"
+  rm -rf "$n" "$w"
+  mkdir -p "$n" "$w"
+  local ns=0 ws=0
+  "$native" "$@" --png "$n/frame.png" --state "$n/state.json" >"$n/out" 2>"$n/err" || ns=$?
+  node --no-experimental-fetch "$web" "$@" --png "$w/frame.png" --state "$w/state.json" \
+    >"$w/out" 2>"$w/err" || ws=$?
+  cases=$((cases + 1))
+  local why=""
+  [ "$ns" = "$ws" ] || why="exit status $ns against $ws"
+  for f in out err state.json; do
+    if [ -e "$n/$f" ] && ! cmp -s "$n/$f" "$w/$f"; then why="$why $f differs;"; fi
+  done
+  if [ -e "$n/frame.png" ] && ! same_png "$n/frame.png" "$w/frame.png"; then why="$why frame differs;"; fi
+  if [ -n "$why" ]; then
+    echo "FAIL $name: $why"
+    failed=$((failed + 1))
+  fi
+}
+
+# The samples where the title program starts them: the native build's folder.
+samples="$1"
+for keys in "" x q c e "c " "c  " "e " "e  " "cq" "eq" "c x" "e x"; do
+  run_case "keys '$keys'" --dir "$samples" --keys "$keys"
+done
+run_case "c without the sample" --dir "$work" --keys c
+for program in "$source_dir"/examples/*.stm "$source_dir"/fuzz/corpus/statement_program/*.stm \
+  "$source_dir"/fuzz/corpus/program_file/*.prg "$source_dir"/tests/*/*.stm; do
+  [ -e "$program" ] || continue
+  case "$program" in */loop.*) continue ;; esac  # draws for ever, by design, under both
+  for keys in "" "  " "x"; do
+    run_case "${program#"$source_dir"/} keys '$keys'" --dir "$samples" --program "$program" --keys "$keys"
+  done
+done
+echo "$cases capture runs compared, $failed differ"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,202 @@
+// The page in a real browser: Debian's chromium, headless, driven over the DevTools protocol,
+// the site served from 127.0.0.1 on a port chosen now. Usage:
+//   node page_check.mjs SITE_DIR EXPECTED_DIR
+// EXPECTED_DIR holds the headless host's frames (toerma-capture --png): title.png, e.png (after
+// the key e) and c-without-cga.png (after c with no TOERMA.CGA). Prints the figures it
+// measures; exits 1 on the first check that fails.
+import { createServer } from 'node:http';
+import { readFileSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { extname, join, normalize } from 'node:path';
+import { tmpdir } from 'node:os';
+import { inflateSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [site, expected] = process.argv.slice(2);
+if (!site || !expected) {
+  console.error('usage: node page_check.mjs SITE_DIR EXPECTED_DIR');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures += 1;
+}
+
+// A frame PNG of the capture tool: 320x200, indexed, 2 bits, unfiltered rows; as RGBA.
+function frameRgba(path) {
+  const file = readFileSync(path);
+  let palette = null;
+  const idat = [];
+  for (let at = 8; at < file.length;) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const data = file.subarray(at + 8, at + 8 + length);
+    if (type === 'PLTE') palette = data;
+    if (type === 'IDAT') idat.push(data);
+    at += 12 + length;
+  }
+  const rows = inflateSync(Buffer.concat(idat));
+  const rgba = new Uint8Array(320 * 200 * 4);
+  for (let y = 0; y < 200; ++y) {
+    if (rows[y * 81] !== 0) throw new Error(`${path}: row ${y} is filtered`);
+    for (let x = 0; x < 320; ++x) {
+      const c = (rows[y * 81 + 1 + (x >> 2)] >> (6 - 2 * (x & 3))) & 3;
+      rgba.set([palette[3 * c], palette[3 * c + 1], palette[3 * c + 2], 255], 4 * (y * 320 + x));
+    }
+  }
+  return rgba;
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm' };
+const server = createServer((request, response) => {
+  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  const file = join(site, path === '/' ? 'index.html' : path);
+  if (!file.startsWith(normalize(site)) || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  response.end(readFileSync(file));
+});
+await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const profile = mkdtempSync(join(tmpdir(), 'toerma-chromium-'));
+const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
+const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         args, headless: true, userDataDir: profile });
+
+async function open(query = '', viewport = { width: 1920, height: 1080 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', e => check(false, `no script error: ${e.message}`));
+  await page.goto(`${origin}/${query}`);
+  await page.waitForFunction(() => Module.page.shown.firstFrame !== null, { timeout: 20000 });
+  return page;
+}
+const canvasRgba = page => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  return Array.from(c.getContext('2d').getImageData(0, 0, 320, 200).data);
+});
+function differing(actual, wanted) {
+  let n = 0;
+  for (let p = 0; p < 320 * 200; ++p) {
+    for (let k = 0; k < 4; ++k) {
+      if (actual[4 * p + k] !== wanted[4 * p + k]) { ++n; break; }
+    }
+  }
+  return n;
+}
+// Lets the program take a key and draw: waits until it waits again.
+const settle = page => page.waitForFunction(() => Module.page.wakeOnKey !== null ||
+                                                  document.body.dataset.ended !== undefined);
+async function press(page, key) {
+  await page.keyboard.press(key);
+  await new Promise(resolve => setTimeout(resolve, 100));
+  await settle(page);
+}
+
+try {
+  const title = frameRgba(join(expected, 'title.png'));
+  const page = await open();
+  const firstFrame = await page.evaluate(() => Module.page.shown.firstFrame);
+  console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation`);
+  await settle(page);
+  check(differing(await canvasRgba(page), title) === 0, 'the title frame: 0 pixels differ');
+
+  // Idle: waiting for a key costs the main thread nothing.
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics
+                               .find(m => m.name === 'TaskDuration').value;
+  const before = await busy();
+  await new Promise(resolve => setTimeout(resolve, 5000));
+  const share = (await busy() - before) / 5;
+  console.log(`busy ${(100 * share).toFixed(2)} % of 5 s waiting for a key`);
+  check(share <= 0.01, 'waiting for a key keeps the main thread idle (at most 1 %)');
+
+  await press(page, 'x');
+  check(differing(await canvasRgba(page), title) === 0, 'x is ignored');
+  await press(page, 'e');
+  check(differing(await canvasRgba(page), frameRgba(join(expected, 'e.png'))) === 0,
+        'e gives the frame of toerma-capture --keys e');
+  await page.close();
+
+  const ending = await open();
+  await settle(ending);
+  await press(ending, 'q');
+  check(await ending.evaluate(() => document.body.dataset.ended === '0' &&
+                                    document.getElementById('message').textContent
+                                        .includes('The program has ended')),
+        'q ends the program and the page says so');
+  check(differing(await canvasRgba(ending), title) === 0, 'the canvas keeps the last frame');
+  await ending.close();
+
+  const missing = await open('?without=TOERMA.CGA');
+  await settle(missing);
+  await press(missing, 'c');
+  check(differing(await canvasRgba(missing), frameRgba(join(expected, 'c-without-cga.png'))) === 0,
+        'without TOERMA.CGA, c shows the error report of the headless host');
+  check(await missing.evaluate(() => document.getElementById('error-text').textContent) ===
+            'Error 53  at pgm-ctr: 1737',
+        'and the report as text under the canvas');
+  await missing.close();
+
+  // The view at three page sizes: 4:3, as large as fits, every screen pixel one of the colours.
+  for (const size of [{ width: 1920, height: 1080 }, { width: 800, height: 600 },
+                      { width: 390, height: 844, isMobile: true, hasTouch: true }]) {
+    const sized = await open('', size);
+    await settle(sized);
+    const shot = await sized.screenshot({ encoding: 'base64' });
+    const report = await sized.evaluate(async data => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const box = document.getElementById('screen').getBoundingClientRect();
+      const room = document.getElementById('view').getBoundingClientRect();
+      const ratio = window.devicePixelRatio;
+      const r = { x: Math.round(box.left * ratio), y: Math.round(box.top * ratio),
+                  w: Math.round(box.width * ratio), h: Math.round(box.height * ratio) };
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const c = canvas.getContext('2d');
+      c.drawImage(image, 0, 0);
+      const pixels = c.getImageData(r.x, r.y, r.w, r.h).data;
+      const colours = new Set();
+      const shown = Module.page.shown.colours;
+      for (let i = 0; i < 4; ++i) colours.add((shown[3 * i] << 16) | (shown[3 * i + 1] << 8) | shown[3 * i + 2]);
+      let stray = 0;
+      for (let p = 0; p < pixels.length; p += 4) {
+        if (!colours.has((pixels[p] << 16) | (pixels[p + 1] << 8) | pixels[p + 2])) ++stray;
+      }
+      // The view grows in steps of 4x3 device pixels: less than one step is left over.
+      const fits = Math.round(room.width * ratio) - r.w < 4 ||
+                   Math.round(room.height * ratio) - r.h < 3;
+      const touch = !document.getElementById('touch-keys').hidden;
+      return { ...r, stray, fits, touch };
+    }, shot);
+    console.log(`${size.width}x${size.height}: view ${report.w}x${report.h} at ${report.x},${report.y}`);
+    check(Math.abs(report.w * 3 - report.h * 4) <= 4 && report.fits, `${size.width}x${size.height}: the largest 4:3 view`);
+    check(report.stray === 0, `${size.width}x${size.height}: every screen pixel of the view is one of the four colours (${report.stray} are not)`);
+    if (size.hasTouch) check(report.touch, 'on a touch screen the C, E, Q and any-key buttons show');
+    await sized.close();
+  }
+
+  // The touch buttons type their keys.
+  const touched = await open('', { width: 390, height: 844, isMobile: true, hasTouch: true });
+  await settle(touched);
+  await touched.tap('#touch-keys button[data-key="69"]');
+  await new Promise(resolve => setTimeout(resolve, 100));
+  await settle(touched);
+  check(differing(await canvasRgba(touched), frameRgba(join(expected, 'e.png'))) === 0,
+        'the E button types e');
+  await touched.close();
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+process.exit(failures ? 1 : 0);

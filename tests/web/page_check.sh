@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The page in Debian's chromium against the headless host's frames. Installs the locked npm
+# packages (puppeteer-core only; the browser is the Debian one) first.
+# Usage: tests/web/page_check.sh NATIVE_BUILD SITE_DIR
+set -euo pipefail
+native="$(cd "$1" && pwd)"
+site="$(cd "$2" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+expected="$(mktemp -d)"
+trap 'rm -rf "$expected"' EXIT
+
+# The frames the page must show, from the native capture tool.
+mkdir "$expected/empty"
+"$native/toerma-capture" --dir "$native" --png "$expected/title.png"
+"$native/toerma-capture" --dir "$native" --keys e --png "$expected/e.png"
+"$native/toerma-capture" --dir "$expected/empty" --keys c --png "$expected/c-without-cga.png" \
+  >/dev/null 2>&1
+
+# The size the browser loads, compressed as a web server would.
+wasm=$(gzip -9c "$site/toerma.wasm" | wc -c)
+js=$(gzip -9c "$site/toerma.js" | wc -c)
+echo "toerma.wasm and toerma.js: $(((wasm + js) / 1000)) KB with gzip -9 (wasm $((wasm / 1000)) KB, js $((js / 1000)) KB)"
+
+(cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
+node "$here/page_check.mjs" "$site" "$expected"
