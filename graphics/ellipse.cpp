@@ -344,10 +344,11 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
       frame[at] = colour;
     };
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    set(0, centre + row + x, ix, iy);
-    set(1, centre + row - x, -ix, iy);
-    set(2, centre - row + x, ix, -iy);
-    set(3, centre - row - x, -ix, -iy);
+    const auto px = static_cast<std::ptrdiff_t>(x);
+    set(0, centre + row + px, ix, iy);
+    set(1, centre + row - px, -ix, iy);
+    set(2, centre - row + px, ix, -iy);
+    set(3, centre - row - px, -ix, -iy);
     st.step();
   }
   stepper = st;
@@ -361,9 +362,10 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
                                        std::int64_t k, std::int64_t ka, std::int64_t kb,
                                        ColourNumber colour) {
   std::uint8_t* const centre = s.frame.data() + std::ptrdiff_t{c.y} * frame_width + c.x;
-  std::int64_t x = 0, y = b, p = 0, t = 2 * kb * b, e = kb * b * b - k;
-  std::uint8_t* below = centre + b * frame_width;
-  std::uint8_t* above = centre - b * frame_width;
+  std::ptrdiff_t x = 0;  // below 6600, as y
+  std::int64_t y = b, p = 0, t = 2 * kb * b, e = kb * b * b - k;
+  std::uint8_t* below = centre + static_cast<std::ptrdiff_t>(b) * frame_width;
+  std::uint8_t* above = centre - static_cast<std::ptrdiff_t>(b) * frame_width;
   auto set4 = [&] {
 #if TOERMA_CHECK_PIXELS
     for (const int dy : {-1, 1}) {
