@@ -3,6 +3,7 @@
 #include "base/code_page_437.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "base/utf8.h"
@@ -127,6 +128,26 @@ std::string utf8_from_code_page_437(std::span<const std::uint8_t> codes) {
   std::string out;
   for (std::uint8_t code : codes) append_utf8(out, code == 0 ? U' ' : table[code]);
   return out;
+}
+
+std::string json_string_from_cp437(std::string_view codes) {
+  std::string out = "\"";
+  for (const char ch : codes) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    if (code == '"' || code == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (code < 0x20 || code == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", code);
+      out += escape;
+    } else if (code < 0x80) {
+      out += ch;
+    } else {
+      append_utf8(out, code_page_437_character(code));
+    }
+  }
+  return out + "\"";
 }
 
 }  // namespace toerma

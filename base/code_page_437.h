@@ -41,4 +41,8 @@ std::vector<std::uint8_t> code_page_437_from_utf8(std::string_view utf8, std::ui
 // The UTF-8 text of a run of codes, each code as the character it shows (code 0 as a space).
 std::string utf8_from_code_page_437(std::span<const std::uint8_t> codes);
 
+// A JSON string of code-page-437 text: codes 128 to 255 as the characters they show, control
+// codes escaped.
+std::string json_string_from_cp437(std::string_view codes);
+
 }  // namespace toerma

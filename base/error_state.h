@@ -13,6 +13,8 @@ struct ErrorState {
   std::optional<RuntimeError> current;
   std::optional<RuntimeError> pending_fault;
   std::uint16_t program_counter = 0;
+  // The number of the report that ended the run, for the tools that tell where it happened.
+  std::optional<RuntimeError> reported;
 
   // Records an arithmetic fault while an operation runs; the first one recorded stays.
   void record_fault(RuntimeError number) {

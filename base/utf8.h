@@ -15,6 +15,10 @@ namespace toerma {
 // overlong form, a surrogate, or a value past U+10FFFF.
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& at);
 
+// The byte-order mark that some editors put at the start of a UTF-8 text (U+FEFF); a text that
+// starts with it is read without it.
+inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
 // Appends the UTF-8 form of a character (at most U+10FFFF, no surrogate) to `out`.
 void append_utf8(std::string& out, char32_t c);
 

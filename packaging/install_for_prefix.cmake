@@ -22,7 +22,7 @@ function(install_compressed source destination)
        FILES ${out}/${name}.gz)
 endfunction()
 
-foreach(page toerma.6 toerma-capture.1 toerma-pack.1)
+foreach(page toerma.6 toerma-capture.1 toerma-pack.1 toerma-run.1)
   configure_file(${TOERMA_PACKAGING_SOURCE_DIR}/man/${page}.in ${out}/${page} @ONLY)
   string(REGEX REPLACE ".*\\." "" section ${page})
   install_compressed(${out}/${page} ${TOERMA_MANDIR}/man${section})

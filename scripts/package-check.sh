@@ -30,11 +30,14 @@ lintian --no-tag-display-limit "$deb" 2>/dev/null | tee "$work/lintian.txt"
 ! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors"
 
 # The throwaway root knows this machine's installed packages, so that the dependencies are
-# checked for real; their files stay where they are, outside the root.
+# checked for real; their files stay where they are, outside the root. dpkg wants to be root,
+# which fakeroot lets it believe.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(fakeroot)
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
 cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
-dpkg --root="$root" --log=/dev/null --install "$deb" >"$work/dpkg.log" 2>&1 || {
+"${as_root[@]}" dpkg --root="$root" --log=/dev/null --install "$deb" >"$work/dpkg.log" 2>&1 || {
   cat "$work/dpkg.log"
   fail "the package does not install"
 }
@@ -48,7 +51,7 @@ grep -qx "Path=/usr/share/toerma" "$root/usr/share/applications/toerma.desktop" 
 cmp -s "$work/installed.png" "$work/built.png" ||
   fail "the installed samples do not show the CGA demonstration's first frame"
 
-dpkg --root="$root" --log=/dev/null --purge toerma >"$work/dpkg.log" 2>&1 || {
+"${as_root[@]}" dpkg --root="$root" --log=/dev/null --purge toerma >"$work/dpkg.log" 2>&1 || {
   cat "$work/dpkg.log"
   fail "the package does not remove"
 }

@@ -10,6 +10,7 @@ std::optional<int> run_programs(Machine& m, std::shared_ptr<Program> program) {
   for (;;) {
     try {
       try {
+        m.running_program = program.get();
         m.program_flags = program->flags();
         m.program_constant_bytes = program->constant_bytes();
         program->run(m);

@@ -14,6 +14,8 @@
 
 namespace toerma {
 
+class StatementTrace;
+
 // What start-up found out: whether real arithmetic uses the co-processor. The other options of
 // the environment concern text modes and monochrome adapters this machine does not have.
 struct StartupOptions {
@@ -31,6 +33,8 @@ struct Machine : GraphicsContext {
   std::uint16_t program_flags = 0;  // flags word of the running program's header
   // Text store room of the running program's constants.
   std::uint32_t program_constant_bytes = TextStore::constants_overhead;
+  const Program* running_program = nullptr;  // set by run_programs, for the tools' messages
+  StatementTrace* trace = nullptr;           // where statements are traced, if anywhere
   // Statements that programs of statements may still run, for fuzzing and tests: a program may
   // loop forever with jump, so a run given a budget ends with StatementBudgetSpent when it is
   // spent. Nothing means no bound, as in every real run.

@@ -142,7 +142,7 @@ std::shared_ptr<Program> open_program_for_run(const std::string& path) {
   try {
     return read_program_text(text);
   } catch (const ProgramTextError& e) {
-    throw ProgramOpenError(path + ": " + e.what());
+    throw ProgramOpenError(path + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
 }
 

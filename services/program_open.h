@@ -14,7 +14,7 @@
 namespace toerma {
 
 // The named program cannot be run at all: its file cannot be read, or its text is refused
-// (the message then names the line and what is wrong).
+// (the message then names the place, "PATH:LINE: what is wrong").
 class ProgramOpenError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -29,7 +29,8 @@ inline constexpr std::size_t longest_program_text = 4 * max_code_length;
 // refused with the reason.
 std::string read_program_text_file(const std::string& path);
 
-// For a name ending in ".stm" (in either case), the UTF-8 text form, read and checked now.
+// For a name ending in ".stm" (in either case), the UTF-8 text form, read and checked now: a
+// StatementProgram.
 // Otherwise a program file, opened now and, when the returned program runs, checked and loaded
 // exactly as run_program does: its header errors (206, 205, 204), 258, 5 and read errors are
 // then reported as the failures of a launch, and on success the file's program replaces it.

@@ -66,6 +66,7 @@ void report_runtime_error(Machine& m, RuntimeError number) {
   if (m.errors.pending_fault) number = *m.errors.pending_fault;
   m.errors.pending_fault.reset();
   m.errors.current.reset();
+  m.errors.reported = number;
   const std::string text = runtime_error_report(number, m.errors.program_counter);
   if (m.screen.graphics) m.screen.text_colour = highest_colour;
   std::string written = "\r" + text;

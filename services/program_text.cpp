@@ -21,6 +21,9 @@ std::string describe(char32_t c) {
 
 std::string encode_program_text(std::string_view utf8) {
   enum class Place { statement, string, escape, comment };
+  if (utf8.substr(0, utf8_byte_order_mark.size()) == utf8_byte_order_mark) {
+    utf8.remove_prefix(utf8_byte_order_mark.size());
+  }
   std::string code;
   code.reserve(utf8.size());
   int line = 1;

@@ -25,8 +25,9 @@ class ProgramTextError : public std::runtime_error {
   std::string reason_;
 };
 
-// The code of a UTF-8 text. Refuses text that is no valid UTF-8 and characters that code page
-// 437 lacks, except in comments, where such a character becomes "?" (comments are not read).
+// The code of a UTF-8 text, without the byte-order mark it may start with. Refuses text that is no
+// valid UTF-8 and characters that code page 437 lacks, except in comments, where such a character
+// becomes "?" (comments are not read).
 std::string encode_program_text(std::string_view utf8);
 
 }  // namespace toerma

@@ -9,6 +9,7 @@
 #include "services/machine.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
+#include "services/statement_trace.h"
 
 namespace toerma {
 
@@ -44,12 +45,13 @@ void StatementProgram::run(Machine& m) {
     check_end_request(m);
     const Statement& s = code[run.next++];
     m.errors.program_counter = s.counter;
+    if (m.trace) m.trace->begin(m, *this, s);
     s.verb->call(s, run);
   }
 }
 
 std::shared_ptr<StatementProgram> read_statement_code(std::string_view code, std::uint16_t flags) {
-  return std::make_shared<StatementProgram>(parse_statements(code), flags);
+  return std::make_shared<StatementProgram>(parse_statements(code), std::string(code), flags);
 }
 
 std::shared_ptr<StatementProgram> read_program_text(std::string_view utf8) {

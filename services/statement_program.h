@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "services/program.h"
@@ -14,8 +15,8 @@ namespace toerma {
 
 class StatementProgram : public Program {
  public:
-  StatementProgram(StatementList list, std::uint16_t flags)
-      : list_(std::move(list)), flags_(flags) {}
+  StatementProgram(StatementList list, std::string code, std::uint16_t flags)
+      : list_(std::move(list)), code_(std::move(code)), flags_(flags) {}
 
   // begin_program, then the statements from the first; reaching the end is end_program.
   void run(Machine& m) override;
@@ -25,9 +26,12 @@ class StatementProgram : public Program {
     return list_.constant_characters + TextStore::constants_overhead;
   }
   const StatementList& statements() const { return list_; }
+  // The code the statements were read from, for the tools that show a statement as written.
+  const std::string& code() const { return code_; }
 
  private:
   StatementList list_;
+  std::string code_;
   std::uint16_t flags_;
 };
 

@@ -18,6 +18,7 @@
 #include "services/program_services.h"
 #include "services/statement_parser.h"
 #include "services/statement_program.h"
+#include "services/statement_trace.h"
 #include "services/text_services.h"
 
 namespace toerma {
@@ -125,6 +126,7 @@ constexpr std::array verbs = {
     StatementVerb{"read_keys", variable_and_count,
                   [](St s, Run r) {
                     TextValue keys = read_keys(r.m, integer(s, 0));
+                    if (r.m.trace) r.m.trace->keys_read(keys);
                     assign_text(r.m, variable(s, r), std::move(keys));
                   }},
     StatementVerb{"to_upper_case", one_variable,

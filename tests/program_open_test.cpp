@@ -38,7 +38,7 @@ TEST(OpenProgramForRun, RefusesWhatCannotRunAtAllWithTheToolsMessage) {
   dir.write("bad.stm", bytes_of("clear_screen\nprint_text oops\n"));
   std::filesystem::create_directory(dir.path() / "folder.stm");
   const std::pair<std::string, std::string> cases[] = {
-      {"bad.stm", "bad.stm: line 2: print_text: the argument must be a string"},
+      {"bad.stm", "bad.stm:2: print_text: the argument must be a string"},
       {"missing.stm", "cannot open"},
       {"MISSING.PRG", "cannot open"},
       {"folder.stm", "it is a directory"},

@@ -8,6 +8,7 @@
 
 #include "platform/terminal/cell_picture.h"
 #include "platform/terminal/cell_writer.h"
+#include "platform/terminal/terminal_colours.h"
 
 namespace toerma {
 namespace {
@@ -23,9 +24,13 @@ FramePixels patterned_frame() {
 }
 
 std::string show(const ViewLayout& l) {
-  return std::string(l.full ? "full" : "reduced") + " at " + std::to_string(l.left) + "," +
-         std::to_string(l.top) + " " + std::to_string(l.columns) + "x" + std::to_string(l.rows) +
-         " hint " + std::to_string(l.hint_row);
+  return std::string(l.cropped ? "cropped"
+                     : l.full  ? "full"
+                               : "reduced") +
+         " at " + std::to_string(l.left) + "," + std::to_string(l.top) + " " +
+         std::to_string(l.columns) + "x" + std::to_string(l.rows) + " from " +
+         std::to_string(l.first_column) + "," + std::to_string(l.first_row) + " hint " +
+         std::to_string(l.hint_row);
 }
 
 TEST(TerminalPicture, LayoutIsFullFromThreeHundredTwentyByHundredElseReducedWithHint) {
@@ -33,16 +38,29 @@ TEST(TerminalPicture, LayoutIsFullFromThreeHundredTwentyByHundredElseReducedWith
     TerminalSize size;
     ViewLayout expected;
   };
+  // A few columns or rows short: every pixel sharp, the middle of the frame above the hint.
+  const auto cropped = [](int left, int top, int columns, int rows, int first_column, int first_row,
+                          int hint_row) {
+    return ViewLayout{true, true, left, top, columns, rows, first_column, first_row, hint_row};
+  };
+  const auto reduced = [](int left, int top, int columns, int rows, int hint_row) {
+    return ViewLayout{false, false, left, top, columns, rows, 0, 0, hint_row};
+  };
   const Case cases[] = {
-      {{320, 100}, {true, 0, 0, 320, 100, -1}},
-      {{400, 121}, {true, 40, 10, 320, 100, -1}},
-      {{319, 100}, {false, 27, 0, 264, 99, 99}},  // 99 rows of 8/3 columns each
-      {{320, 99}, {false, 29, 0, 261, 98, 98}},
-      {{80, 24}, {false, 9, 0, 61, 23, 23}},
-      {{80, 60}, {false, 0, 14, 80, 30, 59}},       // the width decides
-      {{80, 24, 1.0}, {false, 24, 0, 31, 23, 23}},  // square cells: 4/3 columns a row
-      {{1, 1}, {false, 0, 0, 0, 0, 0}},             // room for the hint only
-      {{2, 5}, {false, 1, 2, 0, 0, 4}},
+      {{320, 100}, {true, false, 0, 0, 320, 100, 0, 0, -1}},
+      {{400, 121}, {true, false, 40, 10, 320, 100, 0, 0, -1}},
+      {{319, 100}, cropped(0, 0, 319, 99, 0, 0, 99)},
+      {{320, 99}, cropped(0, 0, 320, 98, 0, 1, 98)},
+      {{288, 91}, cropped(0, 0, 288, 90, 16, 5, 90)},  // the most that is cropped
+      {{400, 95}, cropped(40, 0, 320, 94, 0, 3, 94)},
+      {{300, 150}, cropped(0, 24, 300, 100, 10, 0, 149)},
+      {{287, 100}, reduced(11, 0, 264, 99, 99)},  // 99 rows of 8/3 columns each
+      {{320, 90}, reduced(41, 0, 237, 89, 89)},
+      {{80, 24}, reduced(9, 0, 61, 23, 23)},
+      {{80, 60}, reduced(0, 14, 80, 30, 59)},       // the width decides
+      {{80, 24, 1.0}, reduced(24, 0, 31, 23, 23)},  // square cells: 4/3 columns a row
+      {{1, 1}, reduced(0, 0, 0, 0, 0)},             // room for the hint only
+      {{2, 5}, reduced(1, 2, 0, 0, 4)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(show(choose_layout(c.size)), show(c.expected))
@@ -50,18 +68,32 @@ TEST(TerminalPicture, LayoutIsFullFromThreeHundredTwentyByHundredElseReducedWith
   }
 }
 
-TEST(TerminalPicture, HintFitsOnItsRowAndTellsHowToEndAProgramWhereItCan) {
-  const std::string full =
-      "Reduced view. For the full picture make the terminal 320 columns x 100 rows.";
-  const std::pair<int, std::string> cases[] = {
-      {200, full + "  To end a program that reads no keys: kill 4242 or close the terminal."},
-      {140, full + "  To end a program that reads no keys: kill 4242"},
-      {80, "Full view: 320x100 cells. To end a program that reads no keys: kill 4242"},
-      {71, "Full view: 320x100 cells"},
-      {4, "Full"},
-      {0, ""},
+TEST(TerminalPicture, HintNamesTheMenuKeysAndTellsHowToEndAProgramWhereItFits) {
+  const ViewLayout reduced = choose_layout({80, 24});
+  const ViewLayout cropped = choose_layout({300, 95});
+  const std::string keys = "C = CGA, E = EGA, Q = end. ";
+  const std::string view = keys + "Reduced view: the full one needs 320x100 cells.";
+  const std::string ending = "  To end a program that reads no keys: kill 4242";
+  struct Case {
+    ViewLayout layout;
+    int columns;
+    std::string hint;
   };
-  for (const auto& [columns, hint] : cases) EXPECT_EQ(view_hint(columns, 4242), hint) << columns;
+  const Case cases[] = {
+      {cropped, 300,
+       keys + "Cropped: all of it needs 320x100 cells." + ending + " or close the terminal."},
+      {reduced, 200, view + ending + " or close the terminal."},
+      {reduced, 130, view + ending},
+      {reduced, 80, keys + "Full view: 320x100 cells. No keys read? kill 4242"},
+      {reduced, 75, view},
+      {reduced, 40, "C=CGA E=EGA Q=end; full view 320x100"},
+      {reduced, 4, "C=CG"},
+      {reduced, 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(view_hint(c.layout, c.columns, 4242), c.hint) << c.columns;
+  // The longest process id still leaves the keys and the ending in 80 columns.
+  EXPECT_EQ(view_hint(reduced, 80, 4194304),
+            keys + "Full view: 320x100 cells. No keys read? kill 4194304");
 }
 
 TEST(TerminalPicture, ReducedViewIsTheLargestFourToThreePictureThatFits) {
@@ -83,15 +115,20 @@ TEST(TerminalPicture, ReducedViewIsTheLargestFourToThreePictureThatFits) {
   }
 }
 
-TEST(TerminalPicture, FullViewShowsEachPixelInItsHalfCell) {
+TEST(TerminalPicture, FullViewShowsEachPixelInItsHalfCellCroppedOrNot) {
   const FramePixels frame = patterned_frame();
-  const CellGrid cells = render_cells(frame, title_colours, choose_layout({320, 100}));
-  ASSERT_EQ(cells.size(), 320U * 100U);
-  for (std::size_t row = 0; row < 100; ++row) {
-    for (std::size_t x = 0; x < 320; ++x) {
-      const Cell& cell = cells[row * 320 + x];
-      ASSERT_EQ(cell.upper, title_colours[frame[2 * row * 320 + x]]) << x << "," << row;
-      ASSERT_EQ(cell.lower, title_colours[frame[(2 * row + 1) * 320 + x]]) << x << "," << row;
+  for (const TerminalSize size : {TerminalSize{320, 100}, TerminalSize{300, 95}}) {
+    const ViewLayout layout = choose_layout(size);
+    const CellGrid cells = render_cells(frame, title_colours, layout);
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(layout.columns * layout.rows));
+    for (int row = 0; row < layout.rows; ++row) {
+      for (int column = 0; column < layout.columns; ++column) {
+        const Cell& cell = cells[static_cast<std::size_t>(row * layout.columns + column)];
+        const auto x = static_cast<std::size_t>(layout.first_column + column);
+        const auto y = static_cast<std::size_t>(2 * (layout.first_row + row));
+        ASSERT_EQ(cell.upper, title_colours[frame[y * 320 + x]]) << size.columns << ": " << x;
+        ASSERT_EQ(cell.lower, title_colours[frame[(y + 1) * 320 + x]]) << size.columns << ": " << x;
+      }
     }
   }
 }
@@ -104,7 +141,7 @@ TEST(TerminalPicture, ReducedViewAveragesInLinearLight) {
   for (std::size_t i = 0; i < checkered.size(); ++i) {
     checkered[i] = ((i % 320) + (i / 320)) % 2 ? 3 : 0;
   }
-  const ViewLayout half{false, 0, 0, 160, 50, 50};
+  const ViewLayout half{.columns = 160, .rows = 50, .hint_row = 50};
   for (const Cell& cell : render_cells(checkered, colours, half)) {
     ASSERT_EQ(cell.upper, (Rgb{188, 188, 188}));
     ASSERT_EQ(cell.lower, (Rgb{188, 188, 188}));
@@ -136,7 +173,8 @@ TEST(TerminalPicture, ReducedViewAveragesInLinearLight) {
   }
 }
 
-// A model of the terminal: cursor moves, 24-bit colours, spaces and upper-half blocks.
+// A model of the terminal: cursor moves, 24-bit and 256-colour palette colours, spaces and
+// upper-half blocks.
 struct ModelTerminal {
   int columns, rows;
   std::vector<Cell> cells;
@@ -176,6 +214,9 @@ struct ModelTerminal {
           const Rgb c{static_cast<std::uint8_t>(p[2]), static_cast<std::uint8_t>(p[3]),
                       static_cast<std::uint8_t>(p[4])};
           (p[0] == 38 ? foreground : background) = c;
+        } else if (p.size() == 3 && p[1] == 5 && (p[0] == 38 || p[0] == 48) && p[2] >= 16 &&
+                   p[2] <= 255) {
+          (p[0] == 38 ? foreground : background) = palette_entry_colour(p[2]);
         } else {
           return -1;
         }
@@ -262,6 +303,47 @@ TEST(TerminalPicture, WriterSendsOnlyChangedCellsAndTheTerminalEndsUpShowingThem
   out.clear();
   writer.update(CellGrid(10), out);
   EXPECT_EQ(out, "");
+}
+
+TEST(TerminalPicture, WithoutDirectColourTheWriterSendsTheNearestPaletteEntries) {
+  const ViewLayout layout = choose_layout({320, 100});
+  ModelTerminal terminal(320, 100);
+  CellWriter writer(ColourDepth::palette_256);
+  writer.reset(layout);
+  const CellGrid cells = render_cells(patterned_frame(), title_colours, layout);
+  std::string out;
+  writer.update(cells, out);
+  EXPECT_EQ(out.find(";2;"), std::string::npos) << "a 24-bit colour was sent";
+  ASSERT_EQ(terminal.replay(out), 320 * 100);
+  const auto entry = [](const Rgb& c) { return palette_entry_colour(nearest_palette_entry(c)); };
+  const CellGrid shown = terminal.picture(layout);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    ASSERT_EQ(shown[i].upper, entry(cells[i].upper)) << i;
+    ASSERT_EQ(shown[i].lower, entry(cells[i].lower)) << i;
+  }
+}
+
+TEST(TerminalColours, DepthFromColorterm) {
+  EXPECT_EQ(colour_depth_for("truecolor"), ColourDepth::direct);
+  EXPECT_EQ(colour_depth_for("24bit"), ColourDepth::direct);
+  for (const char* value : {static_cast<const char*>(nullptr), "", "yes", "256", "truecolour"}) {
+    EXPECT_EQ(colour_depth_for(value), ColourDepth::palette_256) << (value ? value : "unset");
+  }
+}
+
+TEST(TerminalColours, NearestEntryOfTheFixedPalette) {
+  // The title's four colours have close entries.
+  EXPECT_EQ(nearest_palette_entry({0x00, 0x00, 0x00}), 16);
+  EXPECT_EQ(nearest_palette_entry({0x00, 0xAA, 0xAA}), 37);
+  EXPECT_EQ(nearest_palette_entry({0xAA, 0x00, 0xAA}), 127);
+  EXPECT_EQ(nearest_palette_entry({0xAA, 0xAA, 0xAA}), 248);
+  EXPECT_EQ(palette_entry_colour(37), (Rgb{0x00, 0xAF, 0xAF}));
+  EXPECT_EQ(palette_entry_colour(248), (Rgb{0xA8, 0xA8, 0xA8}));
+  // Every fixed entry, cube and grey ramp, is its own nearest; none of the user's 16 is chosen.
+  for (int e = 16; e <= 255; ++e) EXPECT_EQ(nearest_palette_entry(palette_entry_colour(e)), e);
+  for (const Rgb c : {Rgb{1, 2, 3}, Rgb{0x55, 0xFF, 0x55}, Rgb{128, 128, 129}, Rgb{250, 5, 9}}) {
+    EXPECT_GE(nearest_palette_entry(c), 16);
+  }
 }
 
 }  // namespace

@@ -22,13 +22,11 @@ const TextValue letter_q{std::string("Q")};
 const TextValue cga_file{std::string("TOERMA.CGA")};
 const TextValue ega_file{std::string("TOERMA.EGA")};
 
-}  // namespace
-
-void TitleProgram::run(Machine& m) {
+// The program's steps up to its menu: begin_program, the screen set-up and the picture.
+void draw_title_screen(Machine& m) {
   ErrorState& e = m.errors;
   e.program_counter = title_pc::begin_program;
   begin_program(m);
-  key_choice_ = TextValue();
 
   e.program_counter = title_pc::set_screen_mode;
   set_screen_mode(m, 1);
@@ -38,6 +36,14 @@ void TitleProgram::run(Machine& m) {
   clear_screen(m);
 
   draw_title_picture(m);
+}
+
+}  // namespace
+
+void TitleProgram::run(Machine& m) {
+  ErrorState& e = m.errors;
+  key_choice_ = TextValue();
+  draw_title_screen(m);
 
   e.program_counter = title_pc::assign_menu_value;
   assign_text(m, key_choice_, menu_start);
@@ -70,6 +76,11 @@ void TitleProgram::run(Machine& m) {
   }
   e.program_counter = title_pc::end_program;
   end_program(m);
+}
+
+void TitleThenProgram::run(Machine& m) {
+  draw_title_screen(m);
+  throw ProgramReplaced{next_};
 }
 
 std::optional<int> run_title_system(Machine& m) {

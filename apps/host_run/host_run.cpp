@@ -22,17 +22,30 @@ std::optional<int> run_on_devices(std::unique_ptr<OpenedDevices> devices,
                                   std::shared_ptr<Program> first) {
   PosixSystem::Settings settings;
   settings.pass_stdout = true;
+  return run_on_devices(std::move(devices), std::move(first), std::move(settings), {}).exit_code;
+}
+
+DeviceRun run_on_devices(std::unique_ptr<OpenedDevices> devices, std::shared_ptr<Program> first,
+                         PosixSystem::Settings settings, const ClosingLine& closing_line) {
   PosixSystem system(std::move(settings));
-  std::optional<int> exit_code;
+  DeviceRun run;
+  std::optional<std::string> line;
   {
     Host host{devices->display(), devices->keyboard(), system, devices->sound()};
     Machine m(host);
-    exit_code = run_system(m, std::move(first));
+    run.exit_code = run_system(m, std::move(first));
+    run.ended_with_report = m.errors.reported.has_value();
+    if (closing_line) line = closing_line(m);
   }
   const std::vector<std::string> reports = std::move(devices->display().reports);
   devices.reset();
   write_reports(reports);
-  return exit_code;
+  if (line) {
+    std::fwrite(line->data(), 1, line->size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
+  return run;
 }
 
 }  // namespace toerma

@@ -3,12 +3,14 @@
 // one rule for run-time error reports on standard error.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/posix/posix_system.h"
 #include "services/program.h"
 
 namespace toerma {
@@ -24,5 +26,22 @@ void write_reports(const std::vector<std::string>& reports);
 // out of keys while the program waited for one.
 std::optional<int> run_on_devices(std::unique_ptr<OpenedDevices> devices,
                                   std::shared_ptr<Program> first);
+
+struct Machine;
+
+// How a tool's run went: the exit code (nothing while still waiting for a key) and whether it
+// ended with a run-time error report.
+struct DeviceRun {
+  std::optional<int> exit_code;
+  bool ended_with_report = false;
+};
+
+// A line of a tool's own for standard error, made from the machine at the end of the run and
+// written after the reports (nothing: no line).
+using ClosingLine = std::function<std::optional<std::string>(const Machine&)>;
+
+// run_on_devices on an operating system of these settings, with a closing line.
+DeviceRun run_on_devices(std::unique_ptr<OpenedDevices> devices, std::shared_ptr<Program> first,
+                         PosixSystem::Settings settings, const ClosingLine& closing_line);
 
 }  // namespace toerma

@@ -21,26 +21,6 @@ std::string pair(int a, int b) {
 
 }  // namespace
 
-std::string json_string_from_cp437(const std::string& codes) {
-  std::string out = "\"";
-  for (const char ch : codes) {
-    const auto code = static_cast<std::uint8_t>(ch);
-    if (code == '"' || code == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (code < 0x20 || code == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", code);
-      out += escape;
-    } else if (code < 0x80) {
-      out += ch;
-    } else {
-      append_utf8(out, code_page_437_character(code));
-    }
-  }
-  return out + "\"";
-}
-
 std::optional<int> reported_error_number(const std::string& report) {
   // "Error", a space (the sign of a number that is never negative), the digits.
   if (report.rfind("Error ", 0) != 0) return std::nullopt;

@@ -18,8 +18,4 @@ std::string capture_state_json(const Machine& m, const HeadlessHost& host,
 // The number of a run-time error report's text ("Error 53  at pgm-ctr: 1762 " gives 53).
 std::optional<int> reported_error_number(const std::string& report);
 
-// A JSON string of code-page-437 text: codes 128 to 255 as the characters they show, control
-// codes escaped.
-std::string json_string_from_cp437(const std::string& codes);
-
 }  // namespace toerma

@@ -3,17 +3,23 @@
 // the program writes to standard output goes to this tool's standard output; the text of a
 // run-time error report also goes to standard error.
 //
+// For a program run from its text form, a located error's report is followed on standard error
+// by a line of the tool's own that names the statement: "toerma-capture: FILE:LINE: run-time
+// error 5 (an argument outside what the service accepts) in: locate_text 30 1".
+//
 // Exit status: as exit_status below says, and --help.
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "apps/host_run/host_run.h"
+#include "apps/host_run/system_options.h"
 #include "apps/toerma-capture/capture_state.h"
 #include "apps/tool-conventions/tool_command_line.h"
 #include "platform/headless/headless_host.h"
@@ -22,6 +28,9 @@
 #include "platform/posix/output_file.h"
 #include "services/machine.h"
 #include "services/program_open.h"
+#include "services/source_places.h"
+#include "services/statement_program.h"
+#include "services/statement_trace.h"
 #include "title/title_program.h"
 
 namespace {
@@ -30,9 +39,11 @@ using namespace toerma;
 
 constexpr int bad_usage = tool::bad_usage;
 constexpr int output_failed = tool::failure;
+constexpr int ended_with_report = 3;
 constexpr const char* exit_status =
     "Exit status: the program's own exit code (0), also when the keys ran out while it still "
-    "waited for a key; 1 when an output cannot be written, the program's standard output "
+    "waited for a key; 3 when the run ended with a run-time error report (the outputs are "
+    "written all the same); 1 when an output cannot be written, the program's standard output "
     "included; 2 for a bad command line or bad keys.";
 
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
@@ -43,38 +54,13 @@ struct Options {
   std::string keys;
   std::string png;
   std::string state;
-  std::string dir = ".";
-  std::string dos_version;
+  std::string trace;
   std::string program;
-  std::uint32_t memory = PosixSystem::Settings{}.memory;
-  bool no_coprocessor = false;
+  std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
+  SystemOptions system;
   bool monochrome = false;
+  bool after_title = false;
 };
-
-// "N" or "N.MM": the major version and, when given, the minor.
-std::optional<OsVersion> parse_version(const std::string& text) {
-  OsVersion v{};
-  const auto dot = text.find('.');
-  auto number = [](const std::string& digits) -> std::optional<int> {
-    if (digits.empty() || digits.size() > 3) return std::nullopt;
-    int n = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      n = n * 10 + (c - '0');
-    }
-    return n <= 255 ? std::optional<int>(n) : std::nullopt;
-  };
-  const auto major = number(text.substr(0, dot));
-  if (!major) return std::nullopt;
-  v.major = *major;
-  v.minor = 0;
-  if (dot != std::string::npos) {
-    const auto minor = number(text.substr(dot + 1));
-    if (!minor) return std::nullopt;
-    v.minor = *minor;
-  }
-  return v;
-}
 
 // The frame to write: as it stands while the program still waits, else the last one shown
 // before the display went back to its start-up mode.
@@ -111,20 +97,35 @@ int capture(const Options& o, const SystemRun& run) {
     std::cerr << "toerma-capture: " << error << "\n";
     return bad_usage;
   }
-  PosixSystem::Settings settings;
-  settings.directory = o.dir;
-  settings.memory = o.memory;
-  settings.coprocessor = !o.no_coprocessor;
-  settings.pass_stdout = true;
-  if (!o.dos_version.empty()) settings.version = *parse_version(o.dos_version);
+  PosixSystem::Settings settings = system_settings(o.system);
 
   HeadlessHost host(settings);
   host.display.monochrome = o.monochrome;
   host.keyboard.type(*codes);
   Machine m(host.host);
+  // The trace goes to its file as the program runs, so that a long run keeps no copy of it.
+  std::ofstream trace_file;
+  std::optional<StatementTrace> trace;
+  if (!o.trace.empty()) {
+    trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
+    if (!trace_file) {
+      std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";
+      return output_failed;
+    }
+    m.trace = &trace.emplace(trace_file);
+  }
   const std::optional<int> exit_code = run(m);
+  if (trace) {
+    trace->finish(m, !exit_code);
+    trace_file.close();
+  }
 
   write_reports(host.display.reports);
+  if (o.text_program) {
+    if (const auto place = report_place(m, *o.text_program, o.program)) {
+      std::cerr << "toerma-capture: " << *place << "\n";
+    }
+  }
   bool ok = true;
   if (const int e = host.system.stdout_failure()) {
     std::cerr << "toerma-capture: the program's standard output cannot be written: "
@@ -133,7 +134,12 @@ int capture(const Options& o, const SystemRun& run) {
   }
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
+  if (trace && !trace_file) {
+    std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";
+    ok = false;
+  }
   if (!ok) return output_failed;
+  if (m.errors.reported) return ended_with_report;
   return exit_code.value_or(0);
 }
 
@@ -160,33 +166,31 @@ int main(int argc, char** argv) {
                  "program still waits for a key) as an indexed-colour PNG file");
   app.add_option("--state", o.state,
                  "write the state at the end as a JSON file (- for standard output)");
-  app.add_option("--dir", o.dir, "the current directory of the program (default: this one)")
-      ->check(CLI::ExistingDirectory);
-  app.add_option("--dos-version", o.dos_version,
-                 "the operating-system version the program sees, N or N.MM (default 3.30)")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return parse_version(text) ? std::string() : "not a version N or N.MM: " + text;
-          },
-          "N[.MM]"));
-  app.add_option("--memory", o.memory, "bytes of memory the program obtains at start")
-      ->check(CLI::Range(std::uint32_t{0}, std::uint32_t{0xFFFFFFFF}));
+  app.add_option("--trace", o.trace,
+                 "write one JSON object a line for every statement a program of statements "
+                 "runs: counter, line, verb, arguments, keys read, fault left pending, error "
+                 "reported");
+  add_system_options(app, o.system);
   app.add_option("--program", o.program,
                  "run this program in place of the title program, as a launch would: a program "
                  "file, or for a name ending in .stm its text form read directly");
-  app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
   app.add_flag("--monochrome", o.monochrome, "the display is monochrome (refuses graphics)");
-  app.set_version_flag("--version", "toerma-capture " TOERMA_VERSION);
+  app.add_flag("--after-title", o.after_title,
+               "start the program of --program on the title picture, as C or E at the title "
+               "would start it (as toerma-run does)")
+      ->needs("--program");
   if (const auto status = command_line.parse(argc, argv)) return *status;
   SystemRun run = run_title_system;
   if (!o.program.empty()) {
     std::shared_ptr<Program> first;
     try {
       first = open_program_for_run(o.program);
+      o.text_program = std::dynamic_pointer_cast<const StatementProgram>(first);
     } catch (const ProgramOpenError& e) {
       std::cerr << "toerma-capture: " << e.what() << "\n";
       return bad_usage;
     }
+    if (o.after_title) first = std::make_shared<TitleThenProgram>(first);
     run = [first](Machine& m) { return run_system(m, first); };
   }
   try {

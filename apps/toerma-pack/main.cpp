@@ -1,6 +1,9 @@
 // toerma-pack SOURCE -o FILE: reads the text form of a program (UTF-8), refuses it with the
-// line and the reason when it breaks the rules, and otherwise writes the program file.
+// line and the reason when it breaks the rules ("SOURCE:LINE: reason"), and otherwise writes
+// the program file. --listing prints every line with the counter of its statement; --where
+// tells the line of the statement that a counter of a report names.
 #include <cstdint>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,29 @@
 #include "services/program_open.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
+#include "services/source_places.h"
+
+namespace {
+
+// The statement that `counter` names, as "SOURCE:LINE: statement".
+int print_where(const toerma::tool::ToolCommandLine& command_line, const std::string& source,
+                const std::string& text, std::uint16_t counter) {
+  const std::string code = toerma::encode_program_text(text);
+  const toerma::StatementList list = toerma::parse_statements(code);
+  if (const auto place = toerma::statement_at(list, code, counter)) {
+    std::cout << source << ":" << place->line << ": " << place->text << "\n";
+    return toerma::tool::success;
+  }
+  std::string message =
+      source + ": no statement starts at byte " + std::to_string(counter) + " of the code";
+  if (const auto before = toerma::statement_before(list, code, counter)) {
+    message += " (the one before starts at " + std::to_string(before->counter) + ", " + source +
+               ":" + std::to_string(before->line) + ")";
+  }
+  return command_line.fail(message);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   toerma::tool::ToolCommandLine command_line(
@@ -21,12 +47,19 @@ int main(int argc, char** argv) {
   bool needs_coprocessor = false;
   bool break_ends = false;
   std::optional<std::uint32_t> memory;
+  bool listing = false;
+  std::optional<std::uint16_t> where;
   app.add_option("SOURCE", source, "the program's statements, UTF-8 text")->required();
   app.add_option("-o,--output", output,
                  "the program file to write (- for standard output): a file is replaced only "
                  "by a whole new one, a symlink's target is written, a device or a pipe is "
-                 "written directly")
-      ->required();
+                 "written directly; required unless --listing or --where is given");
+  app.add_flag("--listing", listing,
+               "print every line of the source after the program counter of its statement "
+               "and its line number");
+  app.add_option("--where", where,
+                 "print SOURCE:LINE and the statement whose verb starts at this program "
+                 "counter (the number after pgm-ctr: in a report)");
   app.add_flag("--needs-coprocessor", needs_coprocessor,
                "the program needs a numeric co-processor (flags bit 15)");
   app.add_flag("--break-ends", break_ends,
@@ -35,8 +68,10 @@ int main(int argc, char** argv) {
   app.add_option("--memory", memory,
                  "bytes of memory the program needs (default: 66864 plus the code's length)")
       ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{UINT32_MAX}));
-  app.set_version_flag("--version", "toerma-pack " TOERMA_VERSION);
   if (const auto status = command_line.parse(argc, argv)) return *status;
+  if (output.empty() && !listing && !where) {
+    return command_line.usage_error("-o FILE is required unless --listing or --where is given");
+  }
 
   std::string text;
   try {
@@ -44,6 +79,17 @@ int main(int argc, char** argv) {
   } catch (const toerma::ProgramOpenError& e) {
     return command_line.fail(e.what());
   }
+
+  try {
+    if (listing) std::cout << toerma::program_listing(text);
+    if (where) {
+      const int status = print_where(command_line, source, text, *where);
+      if (status != toerma::tool::success) return status;
+    }
+  } catch (const toerma::ProgramTextError& e) {
+    return command_line.fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
+  }
+  if (output.empty()) return toerma::tool::success;
 
   toerma::PackOptions options;
   if (needs_coprocessor) options.flags |= toerma::program_flag::needs_coprocessor;
@@ -53,7 +99,7 @@ int main(int argc, char** argv) {
   try {
     file = toerma::pack_program_text(text, options);
   } catch (const toerma::ProgramTextError& e) {
-    return command_line.fail(source + ": " + e.what());
+    return command_line.fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
 
   std::string error;

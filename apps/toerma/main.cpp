@@ -2,6 +2,7 @@
 // a window when a display is available, else in the terminal.
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "apps/host_run/host_run.h"
@@ -15,14 +16,17 @@
 
 int main() {
   std::unique_ptr<toerma::OpenedDevices> devices;
+  std::string refusal;  // why a terminal that is there cannot show the picture
 #if TOERMA_HAVE_WINDOW
   devices = toerma::open_window();
 #endif
 #if TOERMA_HAVE_TERMINAL
-  if (!devices) devices = toerma::open_terminal();
+  if (!devices) devices = toerma::open_terminal(&refusal);
 #endif
   if (!devices) {
-    std::fputs("toerma: no display and no terminal to show the title picture on\n", stderr);
+    std::fputs(refusal.empty() ? "toerma: no display and no terminal to show the title picture on\n"
+                               : refusal.c_str(),
+               stderr);
     return 1;
   }
   // Both hosts' keyboards never run out of keys, so the run always ends with a code.

@@ -11,6 +11,7 @@ ToolCommandLine::ToolCommandLine(std::string name, const std::string& descriptio
                                  const std::string& exit_status)
     : name_(std::move(name)), app_(description, name_) {
   app_.footer(exit_status);
+  app_.set_version_flag("--version", name_ + " " + TOERMA_VERSION);
 }
 
 std::optional<std::string> ToolCommandLine::option_taken_as_value(int argc, char** argv) {

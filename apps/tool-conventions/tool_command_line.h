@@ -1,7 +1,8 @@
 // The command line of a tool, as every tool of this project has it: exit status 0 when the job
 // is done, 1 when it failed, 2 for a bad command line, told at the end of --help; every message
 // of the option parser starts with the tool's name; an option's value that is itself one of the
-// tool's options is refused ("--keys --state x" lacks the keys; it does not type "--state").
+// tool's options is refused ("--keys --state x" lacks the keys; it does not type "--state");
+// --version prints "NAME VERSION", the project's version, and ends with 0.
 #pragma once
 
 #include <CLI/CLI.hpp>

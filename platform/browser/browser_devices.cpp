@@ -8,18 +8,19 @@
 #include <string>
 
 #include "base/code_page_437.h"
+#include "platform/png/frame_png.h"
 
 namespace toerma {
 namespace {
 
-// Page script calls. The frame goes as RGBA bytes ready for one putImageData, with the colour
-// numbers and the four colours beside it for the screenshot.
-EM_JS(void, page_show_frame,
-      (const std::uint8_t* rgba, const std::uint8_t* numbers, const std::uint8_t* colours), {
-        Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4),
-                              HEAPU8.subarray(numbers, numbers + 320 * 200),
-                              HEAPU8.subarray(colours, colours + 12));
-      });
+// Page script calls. The frame goes as RGBA bytes ready for one putImageData, with the four
+// colours beside it.
+EM_JS(void, page_show_frame, (const std::uint8_t* rgba, const std::uint8_t* colours), {
+  Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4),
+                        HEAPU8.subarray(colours, colours + 12));
+});
+EM_JS(void, page_take_png, (const std::uint8_t* bytes, int size),
+      { Module.page.takePng(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, page_report_error, (const char* text),
       { Module.page.reportError(UTF8ToString(text)); });
 EM_JS(void, page_beep, (), { Module.page.beep(); });
@@ -34,6 +35,7 @@ EM_JS(void, page_key_arrived, (), {
 });
 
 BrowserKeyboard* the_keyboard = nullptr;  // the one keyboard the page's events go to
+BrowserDisplay* the_display = nullptr;    // the one display the screenshot is taken of
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
   if (!the_keyboard) return EM_FALSE;
@@ -48,6 +50,19 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 }  // namespace
+
+BrowserDisplay::BrowserDisplay() {
+  the_display = this;
+}
+
+BrowserDisplay::~BrowserDisplay() {
+  the_display = nullptr;
+}
+
+void BrowserDisplay::hand_png() const {
+  const std::vector<std::uint8_t> png = frame_png_bytes(frame_, colours_);
+  page_take_png(png.data(), static_cast<int>(png.size()));
+}
 
 void BrowserDisplay::enter_graphics() {
   frame_.fill(0);
@@ -80,7 +95,7 @@ void BrowserDisplay::paint() {
     rgba[4 * p + 2] = c.b;
     rgba[4 * p + 3] = 255;
   }
-  page_show_frame(rgba.data(), frame_.data(), colours.data());
+  page_show_frame(rgba.data(), colours.data());
 }
 
 void BrowserDisplay::pass_reports() {
@@ -141,6 +156,11 @@ void BrowserSound::beep() {
 }
 
 }  // namespace toerma
+
+// The page's screenshot button: the PNG file of the frame shown goes to the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void toerma_screenshot() {
+  if (toerma::the_display) toerma::the_display->hand_png();
+}
 
 // The page's touch buttons type their keys through here.
 extern "C" EMSCRIPTEN_KEEPALIVE void toerma_type_key(int code) {

@@ -13,6 +13,11 @@ namespace toerma {
 
 class BrowserDisplay : public Display {
  public:
+  BrowserDisplay();
+  ~BrowserDisplay() override;
+  BrowserDisplay(const BrowserDisplay&) = delete;
+  BrowserDisplay& operator=(const BrowserDisplay&) = delete;
+
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;
   void show_palette(const ShownColours& colours) override;
@@ -22,6 +27,8 @@ class BrowserDisplay : public Display {
 
   // Hands the page the run-time error reports it has not shown yet, as text under the canvas.
   void pass_reports();
+  // Hands the page the PNG file of the frame shown, as toerma-capture --png writes it.
+  void hand_png() const;
 
  private:
   void paint();

@@ -45,13 +45,16 @@ std::uint8_t srgb_from_linear(double l) {
 
 using Linear = std::array<double, 3>;
 
-CellGrid full_cells(const FramePixels& frame, const ShownColours& colours) {
+CellGrid full_cells(const FramePixels& frame, const ShownColours& colours,
+                    const ViewLayout& layout) {
   CellGrid cells;
-  cells.reserve(static_cast<std::size_t>(full_view_columns) * full_view_rows);
-  for (int row = 0; row < full_view_rows; ++row) {
+  cells.reserve(static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows));
+  for (int row = layout.first_row; row < layout.first_row + layout.rows; ++row) {
     const std::size_t upper = static_cast<std::size_t>(2 * row) * frame_width;
     const std::size_t lower = upper + frame_width;
-    for (std::size_t x = 0; x < static_cast<std::size_t>(frame_width); ++x) {
+    for (int column = layout.first_column; column < layout.first_column + layout.columns;
+         ++column) {
+      const std::size_t x = static_cast<std::size_t>(column);
       cells.push_back({colours[frame[upper + x]], colours[frame[lower + x]]});
     }
   }
@@ -110,6 +113,18 @@ ViewLayout choose_layout(const TerminalSize& size) {
   }
   // The last row holds the hint; the picture gets the rest, never more than the full view.
   layout.hint_row = size.rows - 1;
+  if (size.columns >= full_view_columns - crop_columns_at_most &&
+      size.rows - 1 >= full_view_rows - crop_rows_at_most) {
+    // Nearly the full view: every pixel sharp, the edges cut evenly, rather than all of it soft.
+    layout.full = layout.cropped = true;
+    layout.columns = std::min(size.columns, full_view_columns);
+    layout.rows = std::min(size.rows - 1, full_view_rows);
+    layout.first_column = (full_view_columns - layout.columns) / 2;
+    layout.first_row = (full_view_rows - layout.rows) / 2;
+    layout.left = (size.columns - layout.columns) / 2;
+    layout.top = (size.rows - 1 - layout.rows) / 2;
+    return layout;
+  }
   const int room_rows = std::min(size.rows - 1, full_view_rows);
   const int room_columns = std::min(size.columns, full_view_columns);
   // A picture of r rows is r * cell_aspect * 4/3 columns wide.
@@ -124,29 +139,31 @@ ViewLayout choose_layout(const TerminalSize& size) {
   return layout;
 }
 
-std::string view_hint(int columns, long process_id) {
-  const std::string full =
-      "Reduced view. For the full picture make the terminal 320 columns x 100 rows.";
-  const std::string brief = "Full view: 320x100 cells";
-  const std::string ending =
-      "To end a program that reads no keys: kill " + std::to_string(process_id);
-  // The longest that fits, the ending wherever there is room for it.
+std::string view_hint(const ViewLayout& layout, int columns, long process_id) {
+  const std::string keys = "C = CGA, E = EGA, Q = end.";
+  const std::string view = layout.cropped ? "Cropped: all of it needs 320x100 cells."
+                                          : "Reduced view: the full one needs 320x100 cells.";
+  const std::string id = std::to_string(process_id);
+  const std::string ending = "To end a program that reads no keys: kill " + id;
+  // The longest that fits; the keys always come first, and in 80 columns all three parts fit
+  // in their short forms.
   const std::string forms[] = {
-      full + "  " + ending + " or close the terminal.",
-      full + "  " + ending,
-      brief + ". " + ending,
-      brief,
+      keys + " " + view + "  " + ending + " or close the terminal.",
+      keys + " " + view + "  " + ending,
+      keys + " Full view: 320x100 cells. No keys read? kill " + id,
+      keys + " " + view,
+      "C=CGA E=EGA Q=end; full view 320x100",
   };
   const auto width = static_cast<std::size_t>(std::max(columns, 0));
   for (const std::string& hint : forms) {
     if (hint.size() <= width) return hint;
   }
-  return brief.substr(0, width);
+  return forms[std::size(forms) - 1].substr(0, width);
 }
 
 CellGrid render_cells(const FramePixels& frame, const ShownColours& colours,
                       const ViewLayout& layout) {
-  if (layout.full) return full_cells(frame, colours);
+  if (layout.full) return full_cells(frame, colours, layout);
   if (layout.columns <= 0 || layout.rows <= 0) return {};
   return reduced_cells(frame, colours, layout);
 }

@@ -8,9 +8,15 @@ namespace {
 
 constexpr const char* upper_half_block = "\xE2\x96\x80";  // U+2580 in UTF-8
 
-void append_colour(std::string& out, const char* which, const Rgb& c) {
+void append_colour(std::string& out, ColourDepth depth, const char* which, const Rgb& c) {
   out += "\x1b[";
   out += which;  // 38 foreground, 48 background
+  if (depth == ColourDepth::palette_256) {
+    out += ";5;";
+    out += std::to_string(nearest_palette_entry(c));
+    out += 'm';
+    return;
+  }
   out += ";2;";
   out += std::to_string(c.r);
   out += ';';
@@ -51,12 +57,12 @@ void CellWriter::update(const CellGrid& cells, std::string& out) {
       cursor_here = true;
     }
     if (cell.upper == cell.lower) {
-      if (background != cell.lower) append_colour(out, "48", cell.lower);
+      if (background != cell.lower) append_colour(out, depth_, "48", cell.lower);
       background = cell.lower;
       out += ' ';
     } else {
-      if (foreground != cell.upper) append_colour(out, "38", cell.upper);
-      if (background != cell.lower) append_colour(out, "48", cell.lower);
+      if (foreground != cell.upper) append_colour(out, depth_, "38", cell.upper);
+      if (background != cell.lower) append_colour(out, depth_, "48", cell.lower);
       foreground = cell.upper;
       background = cell.lower;
       out += upper_half_block;

@@ -19,7 +19,8 @@ namespace toerma {
 
 class TerminalDisplay : public Display {
  public:
-  explicit TerminalDisplay(TerminalSession& session) : session_(session) {}
+  TerminalDisplay(TerminalSession& session, ColourDepth depth)
+      : session_(session), writer_(depth) {}
 
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;

@@ -2,8 +2,13 @@
 // terminal too; the start-up messages are written before the picture appears.
 #include "platform/terminal/terminal_host.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_devices.h"
 
 namespace toerma {
@@ -13,7 +18,7 @@ class OpenTerminal final : public OpenedDevices {
  public:
   explicit OpenTerminal(std::unique_ptr<TerminalSession> session)
       : session_(std::move(session)),
-        display_(*session_),
+        display_(*session_, colour_depth_for(std::getenv("COLORTERM"))),
         keyboard_(*session_, display_),
         sound_(*session_) {}
   ~OpenTerminal() override { session_->restore(); }
@@ -31,9 +36,22 @@ class OpenTerminal final : public OpenedDevices {
 
 }  // namespace
 
-std::unique_ptr<OpenedDevices> open_terminal() {
+std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal) {
   std::unique_ptr<TerminalSession> session = TerminalSession::open();
   if (!session) return nullptr;
+  if (!terminal_places_cursor(session->output_fd())) {
+    session.reset();
+    const char* term = std::getenv("TERM");
+    std::string why = "toerma: the terminal (TERM=";
+    why += term ? term : "";
+    why += ") cannot place its cursor, so the title picture cannot be drawn on it\n";
+    if (refusal) {
+      *refusal = std::move(why);
+    } else {
+      std::fputs(why.c_str(), stderr);
+    }
+    return nullptr;
+  }
   return std::make_unique<OpenTerminal>(std::move(session));
 }
 

@@ -39,6 +39,9 @@ struct Shared {
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t resumed = 0;
   int event_pipe[2] = {-1, -1};
+  int input = STDIN_FILENO;    // the keys come from here
+  int output = STDOUT_FILENO;  // the picture goes here
+  int tty = -1;                // /dev/tty, when standard input or output is not the terminal
 };
 Shared shared;
 
@@ -52,11 +55,11 @@ std::array<SavedAction, ending_signals.size() + 3> saved_actions{};
 void write_fully(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(shared.output, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      pollfd out{shared.output, POLLOUT, 0};
       ::poll(&out, 1, 100);
     } else if (!(n < 0 && errno == EINTR)) {
       return;  // the terminal is gone
@@ -66,11 +69,11 @@ void write_fully(std::string_view bytes) {
 
 void give_back() {
   if (shared.picture) write_fully(leave_sequence);
-  if (shared.taken) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shared.original);
+  if (shared.taken) ::tcsetattr(shared.input, TCSADRAIN, &shared.original);
 }
 
 void take_again() {
-  if (shared.taken) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shared.raw);
+  if (shared.taken) ::tcsetattr(shared.input, TCSADRAIN, &shared.raw);
   if (shared.picture) write_fully(enter_sequence);
 }
 
@@ -117,7 +120,7 @@ void on_continue(int) {
     shared.given_back = 0;
   } else if (shared.taken) {
     // Stopped without notice: whoever had the terminal meanwhile may have changed its settings.
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shared.raw);
+    ::tcsetattr(shared.input, TCSADRAIN, &shared.raw);
   }
   shared.resumed = 1;
   wake();
@@ -143,6 +146,13 @@ void install(std::size_t slot, int sig, void (*handler)(int), bool unless_ignore
   sigemptyset(&action.sa_mask);
   action.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
   saved.installed = ::sigaction(sig, &action, nullptr) == 0;
+}
+
+void close_tty() {
+  if (shared.tty >= 0) ::close(shared.tty);
+  shared.tty = -1;
+  shared.input = STDIN_FILENO;
+  shared.output = STDOUT_FILENO;
 }
 
 void uninstall() {
@@ -174,9 +184,25 @@ class HoldStops {
 }  // namespace
 
 std::unique_ptr<TerminalSession> TerminalSession::open() {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
-  if (::tcgetattr(STDIN_FILENO, &shared.original) != 0) return nullptr;
-  if (::pipe2(shared.event_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+  // Standard input or output may be a pipe or a file (printf q | toerma) while the user sits at
+  // the terminal: the keys and the picture then go through the process's terminal itself.
+  shared.input = STDIN_FILENO;
+  shared.output = STDOUT_FILENO;
+  if (!::isatty(shared.input) || !::isatty(shared.output)) {
+    shared.tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (shared.tty < 0) return nullptr;
+    if (!::isatty(shared.tty)) {
+      close_tty();
+      return nullptr;
+    }
+    if (!::isatty(shared.input)) shared.input = shared.tty;
+    if (!::isatty(shared.output)) shared.output = shared.tty;
+  }
+  if (::tcgetattr(shared.input, &shared.original) != 0 ||
+      ::pipe2(shared.event_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    close_tty();
+    return nullptr;
+  }
 
   shared.raw = shared.original;
   // Every byte as typed: no line editing, no echo, no signals from Ctrl+C, Ctrl+\ or Ctrl+Z,
@@ -199,7 +225,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open() {
   {
     HoldStops hold;
     shared.taken = 1;
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shared.raw);
+    ::tcsetattr(shared.input, TCSADRAIN, &shared.raw);
   }
   return std::unique_ptr<TerminalSession>(new TerminalSession());
 }
@@ -211,6 +237,7 @@ TerminalSession::~TerminalSession() {
     ::close(fd);
     fd = -1;
   }
+  close_tty();
 }
 
 void TerminalSession::write(std::string_view bytes) {
@@ -246,7 +273,7 @@ void TerminalSession::restore() {
 TerminalSize TerminalSession::size() const {
   TerminalSize size;
   winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
+  if (::ioctl(shared.output, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
     return size;
   }
   size.columns = ws.ws_col;
@@ -257,6 +284,14 @@ TerminalSize TerminalSession::size() const {
     size.cell_aspect = cell_height / cell_width;
   }
   return size;
+}
+
+int TerminalSession::input_fd() const {
+  return shared.input;
+}
+
+int TerminalSession::output_fd() const {
+  return shared.output;
 }
 
 int TerminalSession::event_fd() const {

@@ -13,7 +13,8 @@ namespace toerma {
 
 class TerminalSession {
  public:
-  // Takes the terminal, or nothing when standard input or output is not a terminal.
+  // Takes the terminal, or nothing when the process has none: standard input and output, or
+  // the one of them that is not a terminal, are replaced by /dev/tty when that is one.
   static std::unique_ptr<TerminalSession> open();
   ~TerminalSession();  // gives the terminal back
   TerminalSession(const TerminalSession&) = delete;
@@ -32,7 +33,10 @@ class TerminalSession {
 
   TerminalSize size() const;
 
-  int input_fd() const { return 0; }
+  // Where the keys come from: standard input, or the terminal itself when that is not one.
+  int input_fd() const;
+  // Where the picture goes: standard output, or the terminal itself when that is not one.
+  int output_fd() const;
   // Readable when an event is waiting.
   int event_fd() const;
   struct Events {

@@ -59,7 +59,9 @@ python3 -c 'import json,sys; s=json.load(open("q.json")); assert s["exit_code"]=
 # cursor's row. The carriage return before it moves on from row 24, which scrolls rows 1 to 24
 # up by one and blanks row 24; the report is written there in colour 3 on 0.
 mkdir empty
-"$capture" --keys e --dir empty --png e.png --state e.json >out.txt 2>err.txt || fail "--keys e exited $?"
+status=0
+"$capture" --keys e --dir empty --png e.png --state e.json >out.txt 2>err.txt || status=$?
+[ "$status" = 3 ] || fail "--keys e exited $status, not 3 (ended with a report)"
 grep -qxF "Error 53  at pgm-ctr: 1762 " err.txt || fail "report not on stderr: $(cat err.txt)"
 python3 -c 'import json; s=json.load(open("e.json")); assert s["error"]=={"number":53,"pc":1762} and s["text_cursor"]==[24,28], s' ||
   fail "error and text cursor in the state"
@@ -104,7 +106,7 @@ python3 -c 'import json; s=json.load(open("program.json")); assert s["exit_code"
 cmp -s <(grep -v stdout program.json) <(grep -v stdout packed.json) || fail "packed and text runs differ"
 printf 'no_such_verb\n' >broken.stm
 if "$capture" --program broken.stm 2>err.txt; then fail "accepted a broken program"; fi
-grep -q "line 1" err.txt || fail "no line named for a broken program: $(cat err.txt)"
+grep -q "broken.stm:1: " err.txt || fail "no FILE:LINE named for a broken program: $(cat err.txt)"
 
 # 6. Bad options and keys: a message and a non-zero status.
 for args in "--bogus" "--keys \\q" "--keys €" "--memory -1" "--dos-version x" "--dir $work/none"; do
@@ -180,7 +182,7 @@ mkdir fifo
 mkfifo fifo/TOERMA.CGA
 status=0
 timeout 20 "$capture" --dir fifo --keys c >out.txt 2>err.txt || status=$?
-[ "$status" -eq 0 ] || fail "a pipe named TOERMA.CGA: status $status (124: it waited)"
+[ "$status" -eq 3 ] || fail "a pipe named TOERMA.CGA: status $status, not 3 (124: it waited)"
 grep -q '^Error 75 ' err.txt || fail "a pipe named TOERMA.CGA: $(cat err.txt)"
 status=0
 echo 'clear_screen' | timeout 20 "$capture" --program /dev/stdin >out.txt 2>err.txt || status=$?

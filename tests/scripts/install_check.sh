@@ -18,7 +18,7 @@ done
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
-for file in bin/toerma bin/toerma-capture bin/toerma-pack share/toerma/TOERMA.CGA \
+for file in bin/toerma bin/toerma-capture bin/toerma-pack bin/toerma-run share/toerma/TOERMA.CGA \
   share/toerma/TOERMA.EGA share/icons/hicolor/48x48/apps/toerma.png \
   share/doc/toerma/copyright share/doc/toerma/examples/cga.stm; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
@@ -37,7 +37,7 @@ desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 grep -qx "Path=$prefix/share/toerma" "$entry" || fail "the desktop entry does not start in the samples"
 grep -qx "Exec=toerma" "$entry" || fail "the desktop entry does not start toerma"
 
-for page in man6/toerma.6 man1/toerma-capture.1 man1/toerma-pack.1; do
+for page in man6/toerma.6 man1/toerma-capture.1 man1/toerma-pack.1 man1/toerma-run.1; do
   [ -s "$prefix/share/man/$page.gz" ] || fail "$page is not installed"
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$prefix/share/man/$page.gz" \
     >"$work/page.txt" 2>"$work/warnings.txt" || fail "man cannot render $page"
@@ -48,7 +48,7 @@ grep -q "$prefix/share/toerma" <(zcat "$prefix/share/man/man6/toerma.6.gz") ||
   fail "toerma(6) does not name the installed samples"
 
 version=$(sed -n 's/^project(toerma VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-for tool in toerma-capture toerma-pack; do
+for tool in toerma-capture toerma-pack toerma-run; do
   [ "$("$prefix/bin/$tool" --version)" = "$tool $version" ] || fail "$tool --version is not $version"
 done
 echo "PASS: installed; the CGA demonstration from the installed samples; desktop entry and" \

@@ -54,7 +54,7 @@ src=$source/examples/ega.stm
   expect_field "$work/f3" flags 12 2 49152 && expect_field "$work/f3" "memory needed" 22 4 70000
 "$pack" "$src" -o "$work/f4" --memory 4294967295 && expect_field "$work/f4" "memory needed" 22 4 4294967295
 
-# Broken sources: the message names the file, the line and what is wrong.
+# Broken sources: the message names the file, the line and what is wrong, as FILE:LINE:.
 check_refused() {
   local name=$1 text=$2 want=$3
   printf '%s' "$text" >"$work/broken.stm"
@@ -65,15 +65,15 @@ check_refused() {
   [[ $message == *"$want"* ]] || fail "$name: message '$message' does not hold '$want'"
   [[ ! -e $work/broken.prg ]] || fail "$name: a file was written"
 }
-check_refused "unknown verb" $'clear_screen\ndraw_lines 4C 1 2 3 4\n' "broken.stm: line 2: unknown verb 'draw_lines'"
+check_refused "unknown verb" $'clear_screen\ndraw_lines 4C 1 2 3 4\n' "broken.stm:2: unknown verb 'draw_lines'"
 check_refused "argument whose mask bit is clear" $'draw_line 00 1 2 3\n' \
-  "line 1: draw_line: mask 00 asks for x2 y2: '3' is one argument too many (its mask bit is clear)"
-check_refused "undefined label" $'jump nowhere\n' "line 1: undefined label 'nowhere'"
-check_refused "string not closed" $'\n\nprint_text "abc\n' "line 3: the string is not closed on its line"
+  "broken.stm:1: draw_line: mask 00 asks for x2 y2: '3' is one argument too many (its mask bit is clear)"
+check_refused "undefined label" $'jump nowhere\n' "broken.stm:1: undefined label 'nowhere'"
+check_refused "string not closed" $'\n\nprint_text "abc\n' "broken.stm:3: the string is not closed on its line"
 check_refused "character outside code page 437" $'print_text "\xe2\x80\x94"\n' \
-  "line 1: character '—' (U+2014) is not in code page 437"
-check_refused "integer too large" $'set_screen_mode 40000\n' "line 1: set_screen_mode: mode 40000 does not fit"
-check_refused "invalid UTF-8" $'print_text "\xff"\n' "line 1: the text is not valid UTF-8"
+  "broken.stm:1: character '—' (U+2014) is not in code page 437"
+check_refused "integer too large" $'set_screen_mode 40000\n' "broken.stm:1: set_screen_mode: mode 40000 does not fit"
+check_refused "invalid UTF-8" $'print_text "\xff"\n' "broken.stm:1: the text is not valid UTF-8"
 
 # Bad command lines give 2, a job that fails gives 1; every message line names the tool.
 check_usage() {

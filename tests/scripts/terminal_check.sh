@@ -1,16 +1,22 @@
 # toerma in a terminal without a display, run in tmux at 320x100: the screen read back with its
-# escapes must be the title frame in the palette's colours; the program must sleep while it
-# waits; "x" is ignored, "q" ends it with exit code 0 and the terminal as it was (normal screen,
-# cursor, settings). The same after SIGTERM, and after a run-time error report, which also goes
-# to standard error.
+# escapes must be the title frame in the palette's colours, in 24-bit colour where COLORTERM says
+# the terminal has it and else in the nearest entries of the 256-colour palette; the program must
+# sleep while it waits; a smaller terminal shows the cropped or the reduced view with a hint that
+# names the menu keys; "x" is ignored, "q" ends it with exit code 0 and the terminal as it was
+# (normal screen, cursor, settings). The same after SIGTERM, after a run-time error report, which
+# also goes to standard error, and with standard input a pipe, the keys then read from the
+# terminal. A terminal that cannot place its cursor (TERM=dumb) and no terminal at all end it
+# with exit code 1 and a message, before anything is drawn.
 # usage: bash terminal_check.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 toerma=$build/toerma
 decoder=$source_dir/tests/scripts/terminal_screen.py
-# The four colours of the title's palette: black, cyan, magenta, light grey.
+# The four colours of the title's palette: black, cyan, magenta, light grey; and as the entries
+# of the 256-colour palette nearest to them.
 palette="000000 00AAAA AA00AA AAAAAA"
+palette_256="000000=16 00AAAA=37 AA00AA=127 AAAAAA=248"
 
 fail() {
   echo "terminal_check: $*" >&2
@@ -43,17 +49,23 @@ fi
 
 # One run in its own tmux window: the pane shows a line, waits for the go, runs toerma in an
 # empty directory (standard error to a file) and keeps the exit code and the terminal settings
-# from before and after.
+# from before and after. The second argument is given to env before toerma (default: a terminal
+# with 24-bit colour), the third goes before the command (a pipe into it); a command after them
+# runs in place of toerma.
 start_run() {
   local name=$1
   local dir=$work/$1
+  local environment=${2:-COLORTERM=truecolor}
+  local input=${3:-}
+  local command_line="\"$toerma\""
+  if (($# > 3)); then command_line=$(shift 3 && printf '"%s" ' "$@"); fi
   mkdir -p "$dir"
   {
     echo "exec 2>'$dir/shell_stderr'"  # not on the screen: the shell's note of a killed program
     echo "printf 'the normal screen before toerma\\r\\n'"
     echo "stty -g >'$dir/settings_before'"
     echo "tmux -L '$socket' wait-for 'go-$name'"
-    echo "sh -c 'echo \$\$ >\"$dir/pid\"; exec \"$toerma\" 2>\"$dir/stderr\"'"
+    echo "sh -c 'echo \$\$ >\"$dir/pid\"; $input exec env $environment $command_line 2>\"$dir/stderr\"'"
     echo "echo \$? >'$dir/exit_code'"
     echo "stty -g >'$dir/settings_after'"
     echo "tmux -L '$socket' wait-for -S 'done-$name'"
@@ -73,14 +85,19 @@ start_run() {
   tm wait-for -S "go-$name"
 }
 
-# Waits until the pane shows the title frame (it is drawn while the program starts).
+# Waits until the pane shows the title frame, or the frame of the PNG in $reference when the
+# call sets it (it is drawn while the program starts), in the colours given after the name
+# (default: the palette's in 24-bit colour).
 wait_for_picture() {
   local name=$1
   local dir=$work/$1
+  shift
+  local colours=("$@")
+  ((${#colours[@]})) || colours=($palette)
   for _ in $(seq 100); do
     if [ "$(tm display -p -t "check:$name" '#{alternate_on}')" = 1 ]; then
       tm capture-pane -p -e -N -t "check:$name" >"$dir/screen.txt"
-      if python3 "$decoder" "$dir/screen.txt" "$reference" $palette >"$dir/mismatch.txt"; then
+      if python3 "$decoder" "$dir/screen.txt" "$reference" "${colours[@]}" >"$dir/mismatch.txt"; then
         return 0
       fi
     fi
@@ -120,14 +137,22 @@ t0=$(ticks)
 sleep 1
 t1=$(ticks)
 [ $((t1 - t0)) -le 10 ] || fail "the waiting program used $((t1 - t0)) clock ticks in one second"
-# A smaller terminal shows the reduced view with its hint; back at full size, the full frame.
+# A smaller terminal shows the reduced view, one a little smaller the full one cropped; the hint
+# on the last row says which and names the menu's keys.
+hint_on_row() {
+  local row=$1 text=$2
+  for _ in $(seq 50); do
+    tm capture-pane -p -t check:menu | sed -n "${row}p" | grep -qF "$text" && return 0
+    sleep 0.1
+  done
+  fail "no hint '$text' on row $row: '$(tm capture-pane -p -t check:menu | sed -n "${row}p")'"
+}
 tm resize-window -t check:menu -x 200 -y 60
-for _ in $(seq 50); do
-  tm capture-pane -p -t check:menu | sed -n 60p | grep -q '^Reduced view' && break
-  sleep 0.1
-done
-tm capture-pane -p -t check:menu | sed -n 60p | grep -q '^Reduced view' ||
-  fail "no hint on the last row of a 200x60 terminal"
+hint_on_row 60 "C = CGA, E = EGA, Q = end. Reduced view"
+tm resize-window -t check:menu -x 300 -y 95
+hint_on_row 95 "C = CGA, E = EGA, Q = end. Cropped"
+tm resize-window -t check:menu -x 80 -y 24
+hint_on_row 24 "C = CGA, E = EGA, Q = end."
 tm resize-window -t check:menu -x 320 -y 100
 wait_for_picture menu
 tm send-keys -t check:menu x
@@ -160,4 +185,61 @@ check_restored report
 grep -q '^Error 53 ' "$work/report/stderr" ||
   fail "no report on standard error: '$(cat "$work/report/stderr")'"
 
-echo "terminal_check: the title frame in the terminal, keys read, terminal restored"
+# Without 24-bit colour the picture comes in the nearest entries of the 256-colour palette.
+start_run palette "-u COLORTERM"
+wait_for_picture palette $palette_256
+tm send-keys -t check:palette q
+check_restored palette
+[ "$(exit_code_of palette)" = 0 ] || fail "exit code $(exit_code_of palette) in 256 colours, not 0"
+
+# Standard input a pipe: the keys come from the terminal, and the piped q is not one of them.
+start_run piped "" "printf q |"
+wait_for_picture piped
+sleep 0.3
+[ ! -e "$work/piped/exit_code" ] || fail "toerma ended on the piped q"
+tm send-keys -t check:piped q
+check_restored piped
+[ "$(exit_code_of piped)" = 0 ] || fail "exit code $(exit_code_of piped) with piped input, not 0"
+
+# A terminal that cannot place its cursor is refused before anything is drawn.
+start_run dumb "TERM=dumb"
+check_restored dumb
+[ "$(exit_code_of dumb)" = 1 ] || fail "exit code $(exit_code_of dumb) with TERM=dumb, not 1"
+grep -q "^toerma: the terminal (TERM=dumb) cannot place its cursor" "$work/dumb/stderr" ||
+  fail "TERM=dumb: no message on standard error: '$(cat "$work/dumb/stderr")'"
+[ "$(wc -l <"$work/dumb/stderr")" = 1 ] || fail "TERM=dumb: more than one line on standard error"
+
+# No terminal at all: neither standard input and output nor a controlling terminal.
+code=0
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY setsid -w "$toerma" </dev/null >"$work/none.out" \
+  2>"$work/none.err") || code=$?
+[ "$code" = 1 ] || fail "exit code $code without a terminal, not 1"
+grep -q "no display and no terminal" "$work/none.err" ||
+  fail "without a terminal: '$(cat "$work/none.err")'"
+[ ! -s "$work/none.out" ] || fail "without a terminal something went to standard output"
+
+# toerma-run shows a program as the title would start it: the CGA demonstration's first screen
+# on the title picture; Q at its first wait ends it. A located run-time error of a text form is
+# followed by the tool's line with FILE:LINE after the report.
+if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
+  cga=$source_dir/examples/cga.stm
+  "$build/toerma-capture" --program "$cga" --after-title --png "$work/cga.png" >/dev/null ||
+    fail "toerma-capture could not write the CGA frame"
+  start_run run "" "" "$build/toerma-run" "$cga"
+  reference=$work/cga.png wait_for_picture run
+  tm send-keys -t check:run q
+  check_restored run
+  [ "$(exit_code_of run)" = 0 ] || fail "toerma-run: exit code $(exit_code_of run), not 0"
+  printf 'set_screen_mode 1\nlocate_text 30 1\n' >"$work/bad.stm"
+  start_run run_error "" "" "$build/toerma-run" "$work/bad.stm"
+  check_restored run_error
+  [ "$(exit_code_of run_error)" = 3 ] ||
+    fail "toerma-run: exit code $(exit_code_of run_error) after a report, not 3"
+  want="toerma-run: $work/bad.stm:2: run-time error 5 (an argument outside what the service accepts) in: locate_text 30 1"
+  [ "$(cat "$work/run_error/stderr")" = "$(printf 'Error 5  at pgm-ctr: 18 \n%s' "$want")" ] ||
+    fail "toerma-run: standard error '$(cat "$work/run_error/stderr")'"
+fi
+
+echo "terminal_check: the title frame in the terminal in 24-bit and 256 colours, keys read" \
+  "(from the terminal too when standard input is a pipe), terminal restored; refused on a" \
+  "dumb terminal and without one; toerma-run"

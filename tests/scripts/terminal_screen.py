@@ -4,8 +4,10 @@ pixels it shows, two pixel rows per cell, and compares them with a reference fra
 usage: terminal_screen.py CAPTURE REFERENCE [COLOUR ...]
 
 REFERENCE is a 320x200 image: an indexed or RGB PNG file, or a binary PPM. Each COLOUR (RRGGBB)
-is one that the picture may show; when given, every pixel must be one of them. Prints the first
-mismatch and exits with 1 when the screen is not the frame.
+is one that the picture may show; when given, every pixel must be one of them. A COLOUR written
+RRGGBB=N is shown as entry N of the 256-colour palette: that entry is read as the colour, and a
+24-bit colour is then not one of the picture's. Prints the first mismatch and exits with 1 when
+the screen is not the frame.
 """
 
 import re
@@ -160,7 +162,19 @@ def main(argv):
     with open(argv[1], encoding="utf-8", errors="replace") as f:
         screen = decode_screen(f.read(), HEIGHT // 2)
     reference = read_reference(argv[2])
-    allowed = {tuple(bytes.fromhex(c)) for c in argv[3:]}
+    allowed, entries = set(), {}
+    for arg in argv[3:]:
+        colour, _, entry = arg.partition("=")
+        rgb = tuple(bytes.fromhex(colour))
+        if entry:
+            entries[("indexed", int(entry))] = rgb
+        else:
+            allowed.add(rgb)
+    if entries:
+        # A 24-bit colour is marked so that it matches no colour of the picture.
+        screen = [[entries.get(c, ("24-bit", c) if c and c[0] not in ("indexed", "character")
+                                else c) for c in row] for row in screen]
+        allowed = set(entries.values())
 
     if len(screen) != HEIGHT:
         print(f"the screen has {len(screen) // 2} rows of cells, not {HEIGHT // 2}")

@@ -6,6 +6,7 @@
 #   bash window_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 toerma=$build/toerma
 check=$build/window_frame_check
 
@@ -114,8 +115,10 @@ program_pid=""
 # A run-time error's report stays readable: the window keeps the picture with the report, its
 # title says the program has ended, and any key closes it; the report goes to standard error
 # too. C starts TOERMA.CGA, which is not in the directory.
-(cd "$work" && "$build/toerma-capture" --keys c --png "$work/report.png" >/dev/null 2>&1) ||
-  fail "toerma-capture could not write the report frame"
+# toerma-capture ends with 3 after a report.
+status=0
+(cd "$work" && "$build/toerma-capture" --keys c --png "$work/report.png" >/dev/null 2>&1) || status=$?
+[ "$status" -eq 3 ] || fail "toerma-capture could not write the report frame (status $status)"
 (cd "$work" && exec "$toerma" >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 retry 20 window_shown '^toerma$' || fail "no window for the second run"
@@ -181,6 +184,24 @@ ends_a_loop TERM
 ends_a_loop INT
 [ -x "$build/window_close_request" ] && ends_a_loop close
 
+# toerma-run shows a program as the title would start it: the CGA demonstration's first screen
+# on the title picture, pixel for pixel as toerma-capture --after-title writes it; Q at its
+# first wait ends it with exit code 0.
+"$build/toerma-capture" --program "$source_dir/examples/cga.stm" --after-title --png "$work/cga.png" ||
+  fail "toerma-capture could not write the CGA frame"
+(cd "$work" && exec "$build/toerma-run" "$source_dir/examples/cga.stm" >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+retry 20 window_shown '^toerma$' || fail "no window for toerma-run"
+shows_cga_frame() { shows_title_frame --frame "$work/cga.png"; }
+retry 20 shows_cga_frame || fail "toerma-run does not show the CGA demonstration's first screen"
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
+retry 10 ended || fail "toerma-run did not end on the key q"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "toerma-run: exit code $status"
+[ ! -s "$work/stderr" ] || fail "toerma-run wrote to standard error"
+
 echo "PASS: window shown, title frame pixel for pixel, full screen follows the real size," \
   "closed by q with exit code 0; $closed report kept in the window and on standard error;" \
-  "a loop ends on SIGTERM, SIGINT and closing"
+  "a loop ends on SIGTERM, SIGINT and closing; toerma-run shows the CGA demonstration"

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The capture tool built for Node.js against the native one: for the title, the keys c and e
 # and the screens after them, and every sample and corpus program, both must write the same
-# JSON state, standard output, standard error and exit status, and PNG files with the same
-# chunks (size, palette, proportion) and the same rows once inflated. The compressed bytes may
-# differ: Node's zlib is not Debian's.
+# bytes: the PNG frame, the JSON state, standard output and standard error, and exit with the
+# same status.
 # Usage: tests/web/capture_compare.sh NATIVE_BUILD WEB_BUILD
 set -euo pipefail
 native="$1/toerma-capture"
@@ -11,26 +10,6 @@ web="$2/toerma-capture.js"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-
-same_png() {
-  python3 - "$1" "$2" <<'PY'
-import sys, zlib
-def chunks(path):
-    data = open(path, 'rb').read()
-    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
-    out, idat, at = [], b'', 8
-    while at < len(data):
-        n = int.from_bytes(data[at:at + 4], 'big')
-        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + n]
-        if kind == b'IDAT':
-            idat += body
-        else:
-            out.append((kind, body))
-        at += 12 + n
-    return out, zlib.decompress(idat)
-sys.exit(0 if chunks(sys.argv[1]) == chunks(sys.argv[2]) else 1)
-PY
-}
 
 cases=0
 failed=0
@@ -47,10 +26,9 @@ run_case() {  # name, then the arguments of both tools
   cases=$((cases + 1))
   local why=""
   [ "$ns" = "$ws" ] || why="exit status $ns against $ws"
-  for f in out err state.json; do
+  for f in out err state.json frame.png; do
     if [ -e "$n/$f" ] && ! cmp -s "$n/$f" "$w/$f"; then why="$why $f differs;"; fi
   done
-  if [ -e "$n/frame.png" ] && ! same_png "$n/frame.png" "$w/frame.png"; then why="$why frame differs;"; fi
   if [ -n "$why" ]; then
     echo "FAIL $name: $why"
     failed=$((failed + 1))

@@ -107,6 +107,10 @@ try {
   console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation`);
   await settle(page);
   check(differing(await canvasRgba(page), title) === 0, 'the title frame: 0 pixels differ');
+  const screenshot = await page.evaluate(async () =>
+    Array.from(new Uint8Array(await Module.page.framePng().arrayBuffer())));
+  check(Buffer.from(screenshot).equals(readFileSync(join(expected, 'title.png'))),
+        'the screenshot is the PNG file of toerma-capture --png, byte for byte');
 
   // Idle: waiting for a key costs the main thread nothing.
   const session = await page.createCDPSession();

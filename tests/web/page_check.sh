@@ -13,8 +13,11 @@ trap 'rm -rf "$expected"' EXIT
 mkdir "$expected/empty"
 "$native/toerma-capture" --dir "$native" --png "$expected/title.png"
 "$native/toerma-capture" --dir "$native" --keys e --png "$expected/e.png"
+# This run ends with the report of error 53, which the capture tool's status 3 tells.
+status=0
 "$native/toerma-capture" --dir "$expected/empty" --keys c --png "$expected/c-without-cga.png" \
-  >/dev/null 2>&1
+  >/dev/null 2>&1 || status=$?
+[ "$status" -eq 3 ] || { echo "page_check: the capture of c without TOERMA.CGA: status $status" >&2; exit 1; }
 
 # The size the browser loads, compressed as a web server would.
 wasm=$(gzip -9c "$site/toerma.wasm" | wc -c)

@@ -27,8 +27,8 @@ window.addEventListener('resize', placeCanvas);
 document.addEventListener('fullscreenchange', placeCanvas);
 placeCanvas();
 
-// The last frame's colour numbers and colours, for the screenshot.
-const shown = { numbers: new Uint8Array(320 * 200), colours: new Uint8Array(12), firstFrame: null };
+// The colours of the last frame, and when the first one came.
+const shown = { colours: new Uint8Array(12), firstFrame: null };
 
 // Sound may start only after the page was touched or typed on.
 let audio = null;
@@ -43,48 +43,14 @@ function toggleFullScreen() {
   else if (view.requestFullscreen) view.requestFullscreen().catch(() => {});
 }
 
-// The same PNG that toerma-capture --png writes: 2 bits per pixel, indexed, the four colours
-// shown, and a pHYs of 6 pixels per unit across to 5 down (pixels 5 wide to 6 tall).
-const crcTable = new Uint32Array(256).map((_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function pngChunk(type, data) {
-  const out = new Uint8Array(12 + data.length);
-  const v = new DataView(out.buffer);
-  v.setUint32(0, data.length);
-  for (let i = 0; i < 4; ++i) out[4 + i] = type.charCodeAt(i);
-  out.set(data, 8);
-  let crc = 0xffffffff;
-  for (let i = 4; i < 8 + data.length; ++i) crc = crcTable[(crc ^ out[i]) & 0xff] ^ (crc >>> 8);
-  v.setUint32(8 + data.length, (crc ^ 0xffffffff) >>> 0);
-  return out;
+// The same PNG file that toerma-capture --png writes, made by the program from the frame shown.
+function framePng() {
+  Module._toerma_screenshot();
+  return Module.page.lastPng;
 }
-async function framePng() {
-  const rows = new Uint8Array(200 * 81);
-  for (let y = 0; y < 200; ++y) {
-    for (let x = 0; x < 320; ++x) {
-      rows[y * 81 + 1 + (x >> 2)] |= (shown.numbers[y * 320 + x] & 3) << (6 - 2 * (x & 3));
-    }
-  }
-  const deflated = await new Response(
-    new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'))).arrayBuffer();
-  const header = new Uint8Array(13);
-  new DataView(header.buffer).setUint32(0, 320);
-  new DataView(header.buffer).setUint32(4, 200);
-  header.set([2, 3, 0, 0, 0], 8);
-  const phys = new Uint8Array(9);
-  new DataView(phys.buffer).setUint32(0, 6);
-  new DataView(phys.buffer).setUint32(4, 5);
-  return new Blob([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]), pngChunk('IHDR', header),
-                   pngChunk('PLTE', shown.colours), pngChunk('pHYs', phys),
-                   pngChunk('IDAT', new Uint8Array(deflated)), pngChunk('IEND', new Uint8Array(0))],
-                  { type: 'image/png' });
-}
-async function saveScreenshot() {
+function saveScreenshot() {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(await framePng());
+  link.href = URL.createObjectURL(framePng());
   link.download = 'toerma.png';
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
@@ -108,11 +74,14 @@ var Module = {
   page: {
     wakeOnKey: null,
     framePng,
+    takePng(bytes) {
+      Module.page.lastPng = new Blob([bytes], { type: 'image/png' });
+    },
     shown,
-    showFrame(rgba, numbers, colours) {
+    lastPng: null,
+    showFrame(rgba, colours) {
       frameImage.data.set(rgba);
       context.putImageData(frameImage, 0, 0);
-      shown.numbers.set(numbers);
       shown.colours.set(colours);
       if (shown.firstFrame === null) shown.firstFrame = performance.now();
     },

@@ -1,0 +1,97 @@
+// toerma-run PROGRAM: shows a program as a launch from the title would start it, in a window
+// when a display is available, else in the terminal: on the title picture, after the same
+// start-up checks, with no menu before it. PROGRAM is a text form (a name ending in .stm) or a
+// program file. A located run-time error of a text form is followed on standard error, after
+// the system's report, by "toerma-run: FILE:LINE: run-time error N (meaning) in: STATEMENT".
+//
+// Exit status: the program's exit code (0); 3 when the run ended with a run-time error report;
+// 1 when there is no display and no terminal; 2 for a bad command line or a program that
+// cannot be read or is refused.
+#include <memory>
+#include <string>
+
+#include "apps/host_run/host_run.h"
+#include "apps/host_run/system_options.h"
+#include "apps/tool-conventions/tool_command_line.h"
+#include "services/program_open.h"
+#include "services/source_places.h"
+#include "services/statement_program.h"
+#include "title/title_program.h"
+#if TOERMA_HAVE_WINDOW
+#include "platform/window/window_host.h"
+#endif
+#if TOERMA_HAVE_TERMINAL
+#include "platform/terminal/terminal_host.h"
+#endif
+
+namespace {
+
+using namespace toerma;
+
+constexpr int no_display = tool::failure;
+constexpr int ended_with_report = 3;
+constexpr const char* exit_status =
+    "Exit status: the program's exit code (0); 3 when the run ended with a run-time error "
+    "report; 1 when there is no display and no terminal; 2 for a bad command line or a "
+    "program that cannot be read or is refused.";
+
+std::unique_ptr<OpenedDevices> open_devices() {
+  std::unique_ptr<OpenedDevices> devices;
+#if TOERMA_HAVE_WINDOW
+  devices = open_window();
+#endif
+#if TOERMA_HAVE_TERMINAL
+  if (!devices) devices = open_terminal();
+#endif
+  return devices;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tool::ToolCommandLine command_line(
+      "toerma-run",
+      "Shows a program in a window, or in the terminal where there is no display, as C or E at "
+      "the title would start it, without packing it and without the menu.",
+      exit_status);
+  command_line.usage_when_empty();
+  CLI::App& app = command_line.app();
+  std::string path;
+  SystemOptions system;
+  bool no_title = false;
+  app.add_option("PROGRAM", path,
+                 "a program file, or for a name ending in .stm its text form read directly")
+      ->required();
+  add_system_options(app, system);
+  app.add_flag("--no-title", no_title,
+               "start on the text screen of the start-up instead of the title picture, as "
+               "toerma-capture --program does");
+  if (const auto status = command_line.parse(argc, argv)) return *status;
+
+  std::shared_ptr<Program> program;
+  try {
+    program = open_program_for_run(path);
+  } catch (const ProgramOpenError& e) {
+    command_line.fail(e.what());
+    return tool::bad_usage;
+  }
+  const auto text_program = std::dynamic_pointer_cast<const StatementProgram>(program);
+  std::shared_ptr<Program> first = program;
+  if (!no_title) first = std::make_shared<TitleThenProgram>(program);
+
+  std::unique_ptr<OpenedDevices> devices = open_devices();
+  if (!devices) {
+    command_line.fail("no display and no terminal to show the program on");
+    return no_display;
+  }
+  const ClosingLine place = [&](const Machine& m) -> std::optional<std::string> {
+    if (!text_program) return std::nullopt;
+    const auto line = report_place(m, *text_program, path);
+    if (!line) return std::nullopt;
+    return "toerma-run: " + *line;
+  };
+  // Both hosts' keyboards never run out of keys, so the run always ends with a code.
+  const DeviceRun run = run_on_devices(std::move(devices), first, system_settings(system), place);
+  if (run.ended_with_report) return ended_with_report;
+  return run.exit_code.value_or(0);
+}

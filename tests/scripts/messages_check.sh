@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The tools' messages for deliberate mistakes in a program's text form and at run time: each
+# names the place as FILE:LINE, the text's mistakes the same way in toerma-pack, toerma-capture
+# and toerma-run, the run-time errors after the system's own report, with the statement as
+# written. toerma-run's run-time messages are checked in the terminal check, where it can show
+# a picture.
+#   bash messages_check.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() {
+  echo "messages_check: $*"
+  failures=$((failures + 1))
+}
+
+# Mistakes that refuse the text before anything runs: name, text, the message after "TOOL: ".
+refused=(
+  "unknown verb" $'set_screen_mode 1\ndraw_box 4C 1 2 3 4\n'
+  "m.stm:2: unknown verb 'draw_box'"
+  "an argument of a set mask bit missing" $'set_screen_mode 1\n\ndraw_circle 08 80 70\n'
+  "m.stm:3: draw_circle: mask 08 asks for x y radius colour: radius is missing"
+  "a string not closed" $'# the greeting\nprint_text "Hallo\n'
+  "m.stm:2: the string is not closed on its line"
+  "a jump to no label" $'again_:\njump again\n'
+  "m.stm:2: undefined label 'again'"
+  "a character outside code page 437" $'print_text "a — b"\n'
+  "m.stm:1: character '—' (U+2014) is not in code page 437"
+  "a label defined twice" $'top:\nclear_screen\ntop:\n'
+  "m.stm:3: label 'top' is already defined on line 1"
+  "a number too large" $'locate_text 1 40000\n'
+  "m.stm:1: locate_text: column 40000 does not fit a signed 16-bit integer (-32768 to 32767)"
+)
+for ((i = 0; i < ${#refused[@]}; i += 3)); do
+  name=${refused[i]} want=${refused[i + 2]}
+  printf '%s' "${refused[i + 1]}" >m.stm
+  for tool in toerma-pack toerma-capture toerma-run; do
+    [ -x "$build/$tool" ] || continue
+    case $tool in
+      toerma-pack) args=(m.stm -o m.prg) ;;
+      toerma-capture) args=(--program m.stm) ;;
+      toerma-run) args=(m.stm) ;;
+    esac
+    status=0
+    "$build/$tool" "${args[@]}" >out.txt 2>err.txt </dev/null || status=$?
+    [ "$status" -ne 0 ] || fail "$tool, $name: status 0"
+    grep -qxF "$tool: $want" err.txt || fail "$tool, $name: '$(cat err.txt)', want '$tool: $want'"
+  done
+done
+
+# Mistakes found at run time: name, text, the line toerma-capture adds after the report.
+run_time=(
+  "a row outside the grid" $'set_screen_mode 1\nlocate_text 30 1   # below the last row\n'
+  "m.stm:2: run-time error 5 (an argument outside what the service accepts) in: locate_text 30 1"
+  "drawing before the mode is set" $'draw_line 48 0 0 10 10 1\n'
+  "m.stm:1: run-time error 5 (an argument outside what the service accepts) in: draw_line 48 0 0 10 10 1"
+  "a malformed draw-command string" $'set_screen_mode 1\nrun_draw_string "C1 M10"\n'
+  "m.stm:2: run-time error 5 (an argument outside what the service accepts) in: run_draw_string \"C1 M10\""
+  "a program file that is not there" $'set_screen_mode 1\nrun_program "NONE.CGA"\n'
+  "m.stm:2: run-time error 53 (file not found) in: run_program \"NONE.CGA\""
+  "a negative count of keys" $'read_keys key -1\n'
+  "m.stm:1: run-time error 5 (an argument outside what the service accepts) in: read_keys key -1"
+  "a fault reported by the check after it" $'set_screen_mode 1\ndraw_circle 08 1 1 40000 2\ncheck_pending_error\n'
+  "m.stm:3: run-time error 6 (a value too large for the integer it is converted to, or a real result too large) in: check_pending_error"
+  "a line after characters of two UTF-8 bytes" $'set_screen_mode 1\nprint_text "äöü # no comment"\nlocate_text 1 0\n'
+  "m.stm:3: run-time error 5 (an argument outside what the service accepts) in: locate_text 1 0"
+)
+for ((i = 0; i < ${#run_time[@]}; i += 3)); do
+  name=${run_time[i]} want=${run_time[i + 2]}
+  printf '%s' "${run_time[i + 1]}" >m.stm
+  status=0
+  "$build/toerma-capture" --program m.stm --state m.json >out.txt 2>err.txt || status=$?
+  [ "$status" -eq 3 ] || fail "$name: status $status, not 3 (ended with a report)"
+  # The system's report comes first, byte for byte; then the tool's line.
+  head -n 1 err.txt | grep -q '^Error [0-9]*  at pgm-ctr: [0-9]* $' || fail "$name: no report first: $(cat err.txt)"
+  [ "$(sed -n 2p err.txt)" = "toerma-capture: $want" ] ||
+    fail "$name: '$(sed -n 2p err.txt)', want 'toerma-capture: $want'"
+  [ -s m.json ] || fail "$name: no state written"
+  # The counter of the report maps back to the same line through toerma-pack --where.
+  counter=$(head -n 1 err.txt | sed 's/.*pgm-ctr: \([0-9]*\) $/\1/')
+  where=$("$build/toerma-pack" --where "$counter" m.stm)
+  line=${want%%: run-time*}
+  [ "${where%%: *}" = "$line" ] || fail "$name: --where $counter says '$where', not $line"
+done
+
+# A packed program has no text at hand: the report alone, no line of the tool.
+printf 'set_screen_mode 1\nlocate_text 30 1\n' >m.stm
+"$build/toerma-pack" m.stm -o M.PRG || fail "packing m.stm"
+status=0
+"$build/toerma-capture" --program M.PRG >out.txt 2>err.txt || status=$?
+[ "$status" -eq 3 ] || fail "packed: status $status"
+[ "$(cat err.txt)" = "Error 5  at pgm-ctr: 18 " ] || fail "packed: '$(cat err.txt)'"
+
+if ((failures)); then
+  echo "messages_check: $failures failures"
+  exit 1
+fi
+echo "messages_check: every message names its place"
