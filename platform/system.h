@@ -68,10 +68,6 @@ class System {
   virtual void close(int) {}
 
   virtual void write_stdout(std::span<const std::uint8_t>) {}
-
-  // Called now and then while a program computes without waiting, so that a host that shares
-  // its thread with others (a web page) can let them run. Changes nothing the program sees.
-  virtual void yield_to_host() {}
 };
 
 }  // namespace toerma

@@ -103,14 +103,20 @@ std::string program_listing(std::string_view utf8) {
   return out;
 }
 
-std::optional<std::string> report_place(const Machine& m, const StatementProgram& program,
-                                        std::string_view file) {
+std::optional<StatementPlace> reported_statement(const Machine& m,
+                                                 const StatementProgram& program) {
   const std::optional<RuntimeError> number = m.errors.reported;
   if (!number || *number >= 256 || m.running_program != &program) return std::nullopt;
-  const auto place = statement_at(program.statements(), program.code(), m.errors.program_counter);
+  return statement_at(program.statements(), program.code(), m.errors.program_counter);
+}
+
+std::optional<std::string> report_place(const Machine& m, const StatementProgram& program,
+                                        std::string_view file) {
+  const auto place = reported_statement(m, program);
   if (!place) return std::nullopt;
+  const RuntimeError number = *m.errors.reported;
   return std::string(file) + ":" + std::to_string(place->line) + ": run-time error " +
-         std::to_string(*number) + " (" + std::string(runtime_error_meaning(*number)) +
+         std::to_string(number) + " (" + std::string(runtime_error_meaning(number)) +
          ") in: " + place->text;
 }
 

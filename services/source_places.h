@@ -33,6 +33,11 @@ std::optional<StatementPlace> statement_before(const StatementList& list, std::s
 // without one) and its line number: "   18     2  locate_text 30 1". Throws ProgramTextError.
 std::string program_listing(std::string_view utf8);
 
+// The statement of `program` that the run-time error reported at the end of the run names:
+// nothing when the run ended without a report, with an error that names no place, or in
+// another program.
+std::optional<StatementPlace> reported_statement(const Machine& m, const StatementProgram& program);
+
 // The line that a tool adds after the system's report, when the run ended with a located error
 // in `program`, run from its text form `file`: "FILE:LINE: run-time error 5 (an argument
 // outside what the service accepts) in: locate_text 30 1". Nothing when the run ended without

@@ -30,14 +30,7 @@ void StatementProgram::run(Machine& m) {
   std::vector<TextValue> variables(list_.variables.size());
   StatementRun run{m, variables};
   const std::vector<Statement>& code = list_.statements;
-  // Statements between two turns of the host: a few hundred microseconds of work at most.
-  constexpr std::uint32_t statements_per_turn = 4096;
-  std::uint32_t until_turn = statements_per_turn;
   while (run.next < code.size()) {
-    if (--until_turn == 0) {
-      until_turn = statements_per_turn;
-      m.host.system.yield_to_host();
-    }
     if (m.statement_budget) {
       if (*m.statement_budget == 0) throw StatementBudgetSpent{};
       --*m.statement_budget;

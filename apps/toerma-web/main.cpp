@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/browser/browser_host.h"
+#include "platform/posix/posix_system.h"
 #include "services/machine.h"
 #include "services/run_system.h"
 #include "title/title_program.h"
@@ -16,7 +17,7 @@ int main() {
   PosixSystem::Settings settings;
   settings.pass_stdout = true;  // the program's standard output goes to the browser's console
   settings.environment = std::vector<std::string>{};
-  BrowserSystem system(std::move(settings));
+  PosixSystem system(std::move(settings));
   Host host{devices->display(), devices->keyboard(), system, devices->sound()};
   Machine machine(host);
   // The page's keyboard never runs out of keys, so the run always ends with a code.

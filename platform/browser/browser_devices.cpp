@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/code_page_437.h"
+#include "platform/browser/browser_host.h"
 #include "platform/png/frame_png.h"
 
 namespace toerma {
@@ -106,13 +107,22 @@ void BrowserDisplay::pass_reports() {
   }
 }
 
-BrowserKeyboard::BrowserKeyboard(BrowserDisplay& display) : display_(display) {
+namespace {
+
+const char* key_target(const std::string& element) {
+  return element.empty() ? EMSCRIPTEN_EVENT_TARGET_DOCUMENT : element.c_str();
+}
+
+}  // namespace
+
+BrowserKeyboard::BrowserKeyboard(BrowserDisplay& display, const std::string& key_element)
+    : display_(display), key_element_(key_element) {
   the_keyboard = this;
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_key_down);
+  emscripten_set_keydown_callback(key_target(key_element_), nullptr, EM_FALSE, on_key_down);
 }
 
 BrowserKeyboard::~BrowserKeyboard() {
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+  emscripten_set_keydown_callback(key_target(key_element_), nullptr, EM_FALSE, nullptr);
   the_keyboard = nullptr;
 }
 
@@ -132,6 +142,11 @@ void BrowserKeyboard::type(std::uint8_t code) {
   page_key_arrived();
 }
 
+void BrowserKeyboard::request_end() {
+  end_requested_ = true;
+  page_key_arrived();
+}
+
 std::optional<std::uint8_t> BrowserKeyboard::take_key() {
   if (buffer_.empty()) return std::nullopt;
   const std::uint8_t code = buffer_.front();
@@ -141,14 +156,28 @@ std::optional<std::uint8_t> BrowserKeyboard::take_key() {
 
 KeyWait BrowserKeyboard::wait_for_key() {
   display_.pass_reports();
-  while (buffer_.empty() && breaks_ == 0) page_wait_for_key();
-  return KeyWait::key_ready;
+  while (buffer_.empty() && breaks_ == 0 && !end_requested_) page_wait_for_key();
+  return end_requested_ ? KeyWait::close_requested : KeyWait::key_ready;
 }
 
 bool BrowserKeyboard::take_break() {
   if (breaks_ == 0) return false;
   --breaks_;
   return true;
+}
+
+bool BrowserKeyboard::end_requested() {
+  if (end_requested_) return true;
+  if (++statements_since_clock_read_ < statements_between_clock_reads) return false;
+  statements_since_clock_read_ = 0;
+  if (emscripten_get_now() - last_turn_ < longest_turn_milliseconds) return false;
+  emscripten_sleep(0);
+  last_turn_ = emscripten_get_now();
+  return end_requested_;
+}
+
+void request_program_end() {
+  if (the_keyboard) the_keyboard->request_end();
 }
 
 void BrowserSound::beep() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/browser/key_codes.h"
 #include "platform/host.h"
@@ -39,10 +40,11 @@ class BrowserDisplay : public Display {
 };
 
 // Keys come from the page's keydown events (and its touch buttons) into the type-ahead buffer;
-// waiting for a key gives the thread back to the browser until one comes.
+// waiting for a key gives the thread back to the browser until one comes. The events are those
+// of the whole document, or of the element a CSS selector names.
 class BrowserKeyboard : public Keyboard {
  public:
-  explicit BrowserKeyboard(BrowserDisplay& display);
+  BrowserKeyboard(BrowserDisplay& display, const std::string& key_element);
   ~BrowserKeyboard() override;
   BrowserKeyboard(const BrowserKeyboard&) = delete;
   BrowserKeyboard& operator=(const BrowserKeyboard&) = delete;
@@ -50,18 +52,33 @@ class BrowserKeyboard : public Keyboard {
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;
   bool take_break() override;
+  // Whether the page asked the program to end (request_end). A program that computes long
+  // gives the browser the thread back now and then here, so that the page stays responsive
+  // and keys and the page's request come in.
+  bool end_requested() override;
 
   // What a key press gives; true when the browser's own action for it is to be prevented.
   bool press(const BrowserKey& key);
   void type(std::uint8_t code);
+  // The page asks the program to end: its key wait returns at once, as a closed window's does.
+  void request_end();
 
  private:
   // Keys past this many are dropped until the program takes some, as a full buffer does.
   static constexpr std::size_t buffer_capacity = 256;
 
+  // The clock is read every this many statements; the thread goes back to the browser after
+  // this long without a pause.
+  static constexpr int statements_between_clock_reads = 64;
+  static constexpr double longest_turn_milliseconds = 8;
+
   BrowserDisplay& display_;
+  int statements_since_clock_read_ = 0;
+  double last_turn_ = 0;
   std::deque<std::uint8_t> buffer_;
   int breaks_ = 0;
+  bool end_requested_ = false;
+  std::string key_element_;  // empty: the document
 };
 
 class BrowserSound : public Sound {

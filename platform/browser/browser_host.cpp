@@ -10,12 +10,9 @@ namespace {
 
 EM_JS(void, page_program_ended, (int code), { Module.page.programEnded(code); });
 
-// The program gives the browser the thread back after computing this long without a pause.
-constexpr double longest_turn_milliseconds = 8;
-
 class BrowserDevices : public OpenedDevices {
  public:
-  BrowserDevices() : keyboard_(display_) {}
+  explicit BrowserDevices(const std::string& key_element) : keyboard_(display_, key_element) {}
   Display& display() override { return display_; }
   Keyboard& keyboard() override { return keyboard_; }
   Sound& sound() override { return sound_; }
@@ -28,15 +25,8 @@ class BrowserDevices : public OpenedDevices {
 
 }  // namespace
 
-std::unique_ptr<OpenedDevices> open_browser() {
-  return std::make_unique<BrowserDevices>();
-}
-
-void BrowserSystem::yield_to_host() {
-  const double now = emscripten_get_now();
-  if (now - last_yield_ < longest_turn_milliseconds) return;
-  emscripten_sleep(0);
-  last_yield_ = emscripten_get_now();
+std::unique_ptr<OpenedDevices> open_browser(const std::string& key_element) {
+  return std::make_unique<BrowserDevices>(key_element);
 }
 
 void tell_page_program_ended(int code) {

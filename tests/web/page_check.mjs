@@ -100,6 +100,38 @@ async function press(page, key) {
   await settle(page);
 }
 
+// A page whose TOERMA.CGA is another program, put into the page's file system before the
+// program starts; the page's long tasks and beeps are counted.
+async function openWithCga(path) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(program => {
+    window.longestTask = 0;
+    new PerformanceObserver(list => {
+      for (const e of list.getEntries()) window.longestTask = Math.max(window.longestTask, e.duration);
+    }).observe({ type: 'longtask' });
+    window.beeps = 0;
+    window.tones = 0;
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: value => {
+        if (value === module) return;  // the loader assigns it again
+        module = value;
+        value.preRun.push(() => FS.writeFile('/TOERMA.CGA', new Uint8Array(program)));
+        const beep = value.page.beep;
+        value.page.beep = () => {
+          window.beeps += 1;
+          if (beep()) window.tones += 1;
+        };
+      },
+    });
+  }, Array.from(readFileSync(path)));
+  await page.goto(`${origin}/`);
+  await page.waitForFunction(() => Module.page.wakeOnKey !== null, { timeout: 20000 });
+  return page;
+}
+
 try {
   const title = frameRgba(join(expected, 'title.png'));
   const page = await open();
@@ -149,6 +181,52 @@ try {
             'Error 53  at pgm-ctr: 1737',
         'and the report as text under the canvas');
   await missing.close();
+
+  // A program that computes for ever (in place of TOERMA.CGA) leaves the page responsive: no
+  // task of the page runs long.
+  const looping = await openWithCga(join(expected, 'loop.prg'));
+  // Each step may hang when the program keeps the page's thread: none waits longer than 5 s.
+  const within = (promise, fallback) => Promise.race([
+    promise.catch(() => fallback), new Promise(resolve => setTimeout(() => resolve(fallback), 5000))]);
+  const pressed = await within(looping.keyboard.press('c').then(() => true), false);
+  await new Promise(resolve => setTimeout(resolve, 3000));
+  const started = Date.now();
+  const computing = pressed && await within(
+    looping.evaluate(() => Module.page.wakeOnKey === null && !document.body.dataset.ended), false);
+  const answer = Date.now() - started;
+  const longest = computing ? await looping.evaluate(() => window.longestTask) : Infinity;
+  console.log(`computing for ever: the page answers in ${answer} ms, its longest task ${longest.toFixed(0)} ms`);
+  check(computing && answer < 1000 && longest < 200,
+        'a program that computes for ever leaves the page responsive');
+  await within(looping.close(), null);
+
+  // Code 7 beeps on WebAudio, the key that started the program having woken the sound.
+  const beeping = await openWithCga(join(expected, 'beep.prg'));
+  await press(beeping, 'c');
+  check(await beeping.evaluate(() => window.beeps === 1 && window.tones === 1),
+        'code 7 beeps once, with a tone on WebAudio');
+  await beeping.close();
+
+  // Full screen by the button, back by F11, again by Alt+Enter.
+  const full = await open();
+  await settle(full);
+  const fullScreen = () => full.evaluate(() => document.fullscreenElement !== null);
+  const becomes = async wanted => {
+    for (let i = 0; i < 50 && await fullScreen() !== wanted; ++i) {
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+    return await fullScreen() === wanted;
+  };
+  await full.click('#full-screen');
+  const byButton = await becomes(true);
+  await full.keyboard.press('F11');
+  const byF11 = await becomes(false);
+  await full.keyboard.down('Alt');
+  await full.keyboard.press('Enter');
+  await full.keyboard.up('Alt');
+  const byAltEnter = await becomes(true);
+  check(byButton && byF11 && byAltEnter, 'full screen by the button, F11 and Alt+Enter');
+  await full.close();
 
   // The view at three page sizes: 4:3, as large as fits, every screen pixel one of the colours.
   for (const size of [{ width: 1920, height: 1080 }, { width: 800, height: 600 },

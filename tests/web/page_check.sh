@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The page in Debian's chromium against the headless host's frames. Installs the locked npm
-# packages (puppeteer-core only; the browser is the Debian one) first.
+# The pages in Debian's chromium against the headless host's frames and the native tools (the
+# title's page, then play.html). Installs the locked npm packages (puppeteer-core only; the
+# browser is the Debian one) first.
 # Usage: tests/web/page_check.sh NATIVE_BUILD SITE_DIR
 set -euo pipefail
 native="$(cd "$1" && pwd)"
@@ -9,7 +10,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 expected="$(mktemp -d)"
 trap 'rm -rf "$expected"' EXIT
 
-# The frames the page must show, from the native capture tool.
+# The frames the page must show, from the native capture tool; a program that draws for ever
+# without waiting and one that beeps.
+cp "$here/../../fuzz/corpus/program_file/loop.prg" "$expected/loop.prg"
+"$native/toerma-pack" "$here/beep.stm" -o "$expected/beep.prg"
 mkdir "$expected/empty"
 "$native/toerma-capture" --dir "$native" --png "$expected/title.png"
 "$native/toerma-capture" --dir "$native" --keys e --png "$expected/e.png"
@@ -26,3 +30,4 @@ echo "toerma.wasm and toerma.js: $(((wasm + js) / 1000)) KB with gzip -9 (wasm $
 
 (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 node "$here/page_check.mjs" "$site" "$expected"
+node "$here/play_check.mjs" "$native" "$site"

@@ -89,10 +89,11 @@ var Module = {
       errorText.textContent = text.trimEnd();
       errorText.hidden = false;
     },
+    // True when the tone was started: not before the page was touched or typed on.
     beep() {
-      if (!audio || audio.state !== 'running') return;
+      if (!audio || audio.state !== 'running') return false;
       const start = Math.max(audio.currentTime, nextBeep);
-      if (start - audio.currentTime > 2) return;  // beeps past two seconds ahead are dropped
+      if (start - audio.currentTime > 2) return false;  // beeps past two seconds ahead are dropped
       const tone = new OscillatorNode(audio, { type: 'square', frequency: 896 });
       const gain = new GainNode(audio, { gain: 0 });
       gain.gain.setValueAtTime(0, start);
@@ -103,6 +104,7 @@ var Module = {
       tone.start(start);
       tone.stop(start + 0.25);
       nextBeep = start + 0.3;  // 250 ms of tone, 50 ms of silence
+      return true;
     },
     toggleFullScreen,
     programEnded(code) {

@@ -1,0 +1,367 @@
+// The page where authors write a program and see it drawn: the editor with its line numbers,
+// Run and Stop, the marks of a refused text and of a run-time error, the examples, the link
+// that carries the program, and the downloads. The program (toerma.js and toerma.wasm) reads,
+// packs and runs the text through Module._toerma_play_*, and answers through Module.page.
+// Nothing leaves the page: a shared program travels in the link's fragment. Everything but
+// Module is kept inside, away from the names toerma.js declares.
+'use strict';
+
+(() => {
+
+const source = document.getElementById('source');
+const gutter = document.getElementById('gutter');
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const frameImage = context.createImageData(320, 200);
+const textMessage = document.getElementById('text-message');
+const statusLine = document.getElementById('status');
+const reportText = document.getElementById('report');
+const placeText = document.getElementById('place');
+const buttons = {
+  run: document.getElementById('run'),
+  stop: document.getElementById('stop'),
+  program: document.getElementById('download-program'),
+  png: document.getElementById('download-png'),
+};
+const afterTitle = document.getElementById('after-title');
+const shareLink = document.getElementById('share-link');
+
+// The name the program gives the text in its messages.
+const sourceName = 'program.stm';
+
+// --- The editor: a line number beside every line, one of them marked with a message.
+
+let shownLines = 0;
+function numberLines() {
+  const lines = source.value.split('\n').length;
+  if (lines === shownLines) return;
+  const numbers = document.createDocumentFragment();
+  for (let n = 1; n <= lines; ++n) {
+    const number = document.createElement('div');
+    number.textContent = String(n);
+    number.dataset.line = String(n);
+    numbers.append(number);
+  }
+  gutter.replaceChildren(numbers);
+  shownLines = lines;
+  gutter.scrollTop = source.scrollTop;
+}
+
+function clearMarks() {
+  for (const marked of gutter.querySelectorAll('.marked')) {
+    marked.classList.remove('marked');
+    marked.removeAttribute('title');
+  }
+  textMessage.hidden = true;
+  textMessage.textContent = '';
+}
+
+// Marks line n (from 1) with the message and brings it into view.
+function markLine(n, message) {
+  const number = gutter.querySelector(`[data-line="${n}"]`);
+  if (!number) return;
+  number.classList.add('marked');
+  number.title = message;
+  const lineHeight = number.offsetHeight || 20;
+  const top = (n - 1) * lineHeight;
+  if (top < source.scrollTop || top + lineHeight > source.scrollTop + source.clientHeight) {
+    source.scrollTop = Math.max(0, top - source.clientHeight / 2);
+  }
+}
+
+// Puts the caret at the start of line n and the focus in the editor.
+function goToLine(n) {
+  const lines = source.value.split('\n');
+  let at = 0;
+  for (let i = 0; i < n - 1 && i < lines.length; ++i) at += lines[i].length + 1;
+  source.focus();
+  source.setSelectionRange(at, at + (lines[n - 1] || '').length);
+}
+
+function setText(text) {
+  source.value = text;
+  source.scrollTop = 0;
+  numberLines();
+  clearMarks();
+}
+
+source.addEventListener('input', () => { numberLines(); clearMarks(); });
+source.addEventListener('scroll', () => { gutter.scrollTop = source.scrollTop; });
+for (const message of [textMessage, placeText]) {
+  message.addEventListener('click', () => {
+    if (message.dataset.line) goToLine(Number(message.dataset.line));
+  });
+}
+
+// --- The program: the text handed over, its answers taken.
+
+let ready = false;
+let running = false;
+let runAfterStop = false;
+let stopping = false;  // the Stop button ended the run
+
+// Calls an entry point with the text as UTF-8 bytes in the program's memory.
+function withText(call) {
+  const bytes = new TextEncoder().encode(source.value);
+  const at = Module._malloc(bytes.length + 1);
+  Module.HEAPU8.set(bytes, at);
+  try {
+    return call(at, bytes.length);
+  } finally {
+    Module._free(at);
+  }
+}
+
+function showState() {
+  document.body.dataset.state = !ready ? 'loading' : running ? 'running' : 'idle';
+  buttons.run.disabled = !ready;
+  buttons.stop.disabled = !running;
+  buttons.program.disabled = !ready;
+  buttons.png.disabled = !ready || !shownFrame;
+}
+
+let shownFrame = false;  // whether the last run showed the graphics screen
+
+function run() {
+  if (!ready) return;
+  if (running) {  // the program now running ends first
+    runAfterStop = true;
+    Module._toerma_play_stop();
+    return;
+  }
+  clearMarks();
+  reportText.hidden = placeText.hidden = true;
+  reportText.textContent = placeText.textContent = '';
+  delete placeText.dataset.line;
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, 320, 200);
+  shownFrame = false;
+  running = true;
+  statusLine.textContent = 'Running: keys typed on the screen go to the program.';
+  showState();
+  canvas.focus();
+  // Returns at the program's first wait; runEnded tells the end.
+  withText((at, size) => Module._toerma_play_run(at, size, afterTitle.checked ? 1 : 0));
+}
+
+function stop() {
+  if (running) Module._toerma_play_stop();
+}
+
+// --- Downloads, sounds and the page's other duties.
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+let audio = null;
+let nextBeep = 0;
+function wakeAudio() {
+  if (!audio && window.AudioContext) audio = new AudioContext();
+  if (audio && audio.state === 'suspended') audio.resume();
+}
+for (const event of ['keydown', 'pointerdown']) {
+  document.addEventListener(event, wakeAudio, { capture: true });
+}
+
+window.Module = {
+  canvas,
+  noInitialRun: true,  // the title program does not start here; Run starts the text
+  print: text => console.log(text),
+  printErr: text => console.error(text),
+  onRuntimeInitialized() {
+    ready = true;
+    statusLine.textContent = 'Ready: Run (Ctrl+Enter) draws the program.';
+    showState();
+  },
+  page: {
+    wakeOnKey: null,
+    lastPng: null,
+    lastProgramFile: null,
+    shown: { colours: new Uint8Array(12) },
+    showFrame(rgba, colours) {
+      frameImage.data.set(rgba);
+      context.putImageData(frameImage, 0, 0);
+      Module.page.shown.colours.set(colours);
+      shownFrame = true;
+    },
+    reportError(text) {
+      reportText.textContent += (reportText.textContent ? '\n' : '') + text.trimEnd();
+      reportText.hidden = false;
+    },
+    refuseText(line, message) {
+      textMessage.textContent = message;
+      textMessage.hidden = false;
+      if (line > 0) {
+        textMessage.dataset.line = String(line);
+        markLine(line, message);
+      } else {
+        delete textMessage.dataset.line;
+      }
+    },
+    takeProgramFile(bytes) {
+      Module.page.lastProgramFile = new Blob([bytes], { type: 'application/octet-stream' });
+    },
+    takePng(bytes) {
+      Module.page.lastPng = new Blob([bytes], { type: 'image/png' });
+    },
+    runEnded(code, line, place) {
+      running = false;
+      if (code < 0) {
+        statusLine.textContent = 'The text is refused: nothing ran.';
+      } else if (place) {
+        statusLine.textContent = 'The program ended with a run-time error.';
+        placeText.textContent = place;
+        placeText.dataset.line = String(line);
+        placeText.hidden = false;
+        markLine(line, place);
+      } else {
+        statusLine.textContent = stopping ? 'Stopped.' :
+            shownFrame ? `The program has ended (exit code ${code}).` :
+                         'The program has ended without showing the graphics screen.';
+      }
+      document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
+      stopping = false;
+      showState();
+      if (runAfterStop) {
+        runAfterStop = false;
+        setTimeout(run, 0);  // once the program has returned from this call
+      }
+    },
+    beep() {
+      if (!audio || audio.state !== 'running') return;
+      const start = Math.max(audio.currentTime, nextBeep);
+      if (start - audio.currentTime > 2) return;  // beeps past two seconds ahead are dropped
+      const tone = new OscillatorNode(audio, { type: 'square', frequency: 896 });
+      const gain = new GainNode(audio, { gain: 0 });
+      gain.gain.setValueAtTime(0, start);
+      gain.gain.linearRampToValueAtTime(0.18, start + 0.002);
+      gain.gain.setValueAtTime(0.18, start + 0.248);
+      gain.gain.linearRampToValueAtTime(0, start + 0.25);
+      tone.connect(gain).connect(audio.destination);
+      tone.start(start);
+      tone.stop(start + 0.25);
+      nextBeep = start + 0.3;  // 250 ms of tone, 50 ms of silence
+    },
+    toggleFullScreen() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+    },
+  },
+};
+
+// --- The link: the text deflated into the fragment, in base64url ("#program="), or as it is
+// where the browser cannot compress ("#text=").
+
+function base64url(bytes) {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
+}
+function fromBase64url(text) {
+  const binary = atob(text.replaceAll('-', '+').replaceAll('_', '/'));
+  return Uint8Array.from(binary, c => c.charCodeAt(0));
+}
+async function through(bytes, stream) {
+  return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream))
+                                 .arrayBuffer());
+}
+
+async function linkFragment(text) {
+  const bytes = new TextEncoder().encode(text);
+  if (window.CompressionStream) {
+    try {
+      return '#program=' + base64url(await through(bytes, new CompressionStream('deflate-raw')));
+    } catch (e) { /* this browser lacks raw deflate */ }
+  }
+  return '#text=' + base64url(bytes);
+}
+
+// The text a fragment carries, or nothing.
+async function textOfFragment(fragment) {
+  const found = /^#(program|text)=([A-Za-z0-9_-]*)$/.exec(fragment);
+  if (!found) return null;
+  let bytes = fromBase64url(found[2]);
+  if (found[1] === 'program') bytes = await through(bytes, new DecompressionStream('deflate-raw'));
+  return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+}
+
+async function share() {
+  const fragment = await linkFragment(source.value);
+  history.replaceState(null, '', fragment);
+  shareLink.value = location.href;
+  shareLink.hidden = false;
+  shareLink.select();
+  try {
+    await navigator.clipboard.writeText(location.href);
+    statusLine.textContent = 'The link to this program is copied.';
+  } catch (e) {
+    statusLine.textContent = 'The link to this program is in the address bar.';
+  }
+}
+
+async function openFragment() {
+  let text = null;
+  try {
+    text = await textOfFragment(location.hash);
+  } catch (e) {
+    statusLine.textContent = 'The link is damaged: it carries no program.';
+  }
+  if (text === null) return false;
+  setText(text);
+  if (ready) statusLine.textContent = 'The program of the link: Run draws it.';
+  return true;
+}
+
+// --- The buttons.
+
+const examples = document.getElementById('examples');
+toermaExamples.forEach((example, i) => examples.add(new Option(example.name, String(i))));
+examples.addEventListener('change', () => {
+  if (examples.value === '') return;
+  setText(toermaExamples[Number(examples.value)].text);
+  examples.value = '';
+  source.focus();
+});
+
+buttons.run.addEventListener('click', run);
+buttons.stop.addEventListener('click', () => {
+  if (!running) return;
+  stopping = true;
+  stop();
+});
+document.getElementById('share').addEventListener('click', share);
+buttons.program.addEventListener('click', () => {
+  Module.page.lastProgramFile = null;
+  clearMarks();
+  withText((at, size) => Module._toerma_play_pack(at, size));
+  if (Module.page.lastProgramFile) download(Module.page.lastProgramFile, 'TOERMA.CGA');
+});
+buttons.png.addEventListener('click', () => {
+  Module._toerma_screenshot();
+  if (Module.page.lastPng) download(Module.page.lastPng, 'program.png');
+});
+// Ctrl+Enter runs, wherever the focus is but on the screen, where keys are the program's.
+document.addEventListener('keydown', e => {
+  if (e.key === 'Enter' && (e.ctrlKey || e.metaKey) && e.target !== canvas) {
+    e.preventDefault();
+    run();
+  }
+});
+window.addEventListener('hashchange', openFragment);
+
+showState();
+openFragment().then(opened => {
+  if (opened || source.value !== '') return;
+  setText(toermaExamples.find(e => !e.name.startsWith('Sample'))?.text || '');
+});
+numberLines();
+})();
