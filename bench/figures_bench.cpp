@@ -56,7 +56,7 @@ std::vector<Segment> lines_of_every_slope(int half_width, int half_height) {
 }
 
 // Arguments: the half width and half height of the rectangle the lines reach.
-void BM_LinesEverySlope(benchmark::State& state) {
+void BM_lines_every_slope(benchmark::State& state) {
   const auto lines =
       lines_of_every_slope(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   ScreenState s;
@@ -91,9 +91,9 @@ void BM_LinesEverySlope(benchmark::State& state) {
   };
   bench::baseline::report_x_baseline(state, bench::baseline::best_ns(20, draw, baseline), same);
 }
-BENCHMARK(BM_LinesEverySlope)->Args({16, 10})->Args({159, 99})->Args({480, 300});
+BENCHMARK(BM_lines_every_slope)->Args({16, 10})->Args({159, 99})->Args({480, 300});
 
-void BM_DashedLinesEverySlope(benchmark::State& state) {
+void BM_dashed_lines_every_slope(benchmark::State& state) {
   const auto lines = lines_of_every_slope(159, 99);
   ScreenState s;
   const double pixels = pixels_touched(lines);
@@ -106,7 +106,7 @@ void BM_DashedLinesEverySlope(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(lines.size()));
 }
-BENCHMARK(BM_DashedLinesEverySlope);
+BENCHMARK(BM_dashed_lines_every_slope);
 
 struct GraphicsMachine {
   HeadlessHost headless;
@@ -114,7 +114,7 @@ struct GraphicsMachine {
   GraphicsMachine() { set_screen_mode(m, 1); }
 };
 
-void BM_FilledBox(benchmark::State& state) {
+void BM_filled_box(benchmark::State& state) {
   GraphicsMachine g;
   const int half = static_cast<int>(state.range(0));
   const auto start = bench::Clock::now();
@@ -126,7 +126,7 @@ void BM_FilledBox(benchmark::State& state) {
   bench::report_per_pixel(state, bench::report_x_memset(state, start),
                           bench::pixels_set(g.m.screen.frame));
 }
-BENCHMARK(BM_FilledBox)->Arg(10)->Arg(200);
+BENCHMARK(BM_filled_box)->Arg(10)->Arg(200);
 
 // A circle of the given radius about (cx, cy) with the mode's aspect, against the textbook
 // midpoint ellipse with the same radii.
@@ -154,22 +154,22 @@ void run_circle(benchmark::State& state, double radius, int cx, int cy) {
 }
 
 // Argument: the radius, about the centre of the screen.
-void BM_Circle(benchmark::State& state) {
+void BM_circle(benchmark::State& state) {
   run_circle(state, static_cast<double>(state.range(0)), 160, 100);
 }
-BENCHMARK(BM_Circle)->Arg(1)->Arg(15)->Arg(90)->Arg(1000)->Arg(6553);
+BENCHMARK(BM_circle)->Arg(1)->Arg(15)->Arg(90)->Arg(1000)->Arg(6553);
 
 // Argument: the radius; the centre lies below the screen, so that the top of the curve crosses
 // the screen from side to side 50 rows above its bottom edge and the rest lies off it.
-void BM_CircleCrossingScreen(benchmark::State& state) {
+void BM_circle_crossing_screen(benchmark::State& state) {
   const auto radius = static_cast<double>(state.range(0));
   const auto below = static_cast<int>(std::nearbyint(radius * 0.8333333)) + 150;
   run_circle(state, radius, 160, below);
 }
-BENCHMARK(BM_CircleCrossingScreen)->Arg(6553)->Arg(1000);
+BENCHMARK(BM_circle_crossing_screen)->Arg(6553)->Arg(1000);
 
 // The textbook midpoint ellipse of the circle about the centre, as a benchmark of its own.
-void BM_Circle_baseline(benchmark::State& state) {
+void BM_circle_baseline(benchmark::State& state) {
   FramePixels f{};
   const auto rx = static_cast<int>(state.range(0));
   const auto ry = static_cast<int>(std::nearbyint(rx * 0.8333333));
@@ -181,10 +181,10 @@ void BM_Circle_baseline(benchmark::State& state) {
   }
   bench::report_x_memset(state, start);
 }
-BENCHMARK(BM_Circle_baseline)->Arg(15)->Arg(90);
+BENCHMARK(BM_circle_baseline)->Arg(15)->Arg(90);
 
 // The title picture's kind of arc: the right half with radius lines.
-void BM_Arc(benchmark::State& state) {
+void BM_arc(benchmark::State& state) {
   GraphicsMachine g;
   const double radius = static_cast<double>(state.range(0));
   const auto start = bench::Clock::now();
@@ -195,7 +195,7 @@ void BM_Arc(benchmark::State& state) {
   bench::report_per_pixel(state, bench::report_x_memset(state, start),
                           bench::pixels_set(g.m.screen.frame));
 }
-BENCHMARK(BM_Arc)->Arg(15)->Arg(90)->Arg(6553);
+BENCHMARK(BM_arc)->Arg(15)->Arg(90)->Arg(6553);
 
 BENCHMARK(bench::frame_memset);
 

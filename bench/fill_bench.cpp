@@ -70,15 +70,15 @@ void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed,
 
 // The whole screen from (0,0) with the border colour equal to the paint colour: no more than
 // one seed waits at a time.
-void BM_FillWholeScreen(benchmark::State& state) {
+void BM_fill_whole_screen(benchmark::State& state) {
   ScreenState s;
   s.frame.fill(1);
   run_fills(state, s, {0, 0}, true);
 }
-BENCHMARK(BM_FillWholeScreen);
+BENCHMARK(BM_fill_whole_screen);
 
 // An open region of width x height pixels at the top left: the whole screen, or a box.
-void BM_FillOpen(benchmark::State& state) {
+void BM_fill_open(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   ScreenState s;
   s.frame.fill(wall);
@@ -87,7 +87,7 @@ void BM_FillOpen(benchmark::State& state) {
   }
   run_fills(state, s, {static_cast<std::int16_t>(w / 2), static_cast<std::int16_t>(h / 2)});
 }
-BENCHMARK(BM_FillOpen)->Args({320, 200})->Args({160, 100});
+BENCHMARK(BM_fill_open)->Args({320, 200})->Args({160, 100});
 
 // A maze of corridors `corridor` pixels wide between walls one pixel thick, in the width x
 // height pixels at the top left: a grid of cells joined by removing the walls between them in a
@@ -134,16 +134,16 @@ ScreenState maze(int w, int h, int corridor) {
 }
 
 // Arguments: width, height, corridor width.
-void BM_FillMaze(benchmark::State& state) {
+void BM_fill_maze(benchmark::State& state) {
   run_fills(state,
             maze(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                  static_cast<int>(state.range(2))),
             {1, 1});
 }
-BENCHMARK(BM_FillMaze)->Args({320, 200, 3})->Args({160, 100, 3});
+BENCHMARK(BM_fill_maze)->Args({320, 200, 3})->Args({160, 100, 3});
 
 // The textbook span-stack fill of the same maze, as a benchmark of its own.
-void BM_FillMaze_baseline(benchmark::State& state) {
+void BM_fill_maze_baseline(benchmark::State& state) {
   ScreenState s = maze(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                        static_cast<int>(state.range(2)));
   std::uint8_t paint = 2;
@@ -155,7 +155,7 @@ void BM_FillMaze_baseline(benchmark::State& state) {
   }
   bench::report_x_memset(state, start);
 }
-BENCHMARK(BM_FillMaze_baseline)->Args({320, 200, 3})->Args({160, 100, 3});
+BENCHMARK(BM_fill_maze_baseline)->Args({320, 200, 3})->Args({160, 100, 3});
 
 BENCHMARK(bench::frame_memset);
 
