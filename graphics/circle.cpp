@@ -52,9 +52,10 @@ std::int16_t rounded_value(GraphicsContext& m, double approx, Precise extended) 
 // same whole number. Only near a half does the extended product decide. Its sine and cosine
 // are the C library's for long double, taken to the nearest extended value: where long double
 // is the extended type, the values these ends have always had. Where it is wider (a 128-bit
-// type) the nearest extended value is the correctly rounded sine or cosine, which the extended
-// library gives too but for a rare last bit; a product that lies nearer to a half than 1e-9
-// and that one bit turns is the only place where the two platforms could part.
+// type) that is the correctly rounded sine or cosine; the extended library's is within one
+// unit of its last bit of it, and one float in 40 or so gets the other neighbour. The two
+// platforms can part only there, and only for a product that the one unit, at most 2e-15 for
+// a radius within the 16-bit range, carries across a half: about one arc end in 10^16.
 template <typename Fast, typename Precise>
 std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, Fast fast,
                                   Precise extended) {

@@ -65,11 +65,6 @@ std::shared_ptr<StatementProgram> read_for_page(std::string_view text) {
 
 }  // namespace
 
-// Reads the text; a refused one is handed to the page. Returns whether it was read.
-extern "C" EMSCRIPTEN_KEEPALIVE int toerma_play_check(const char* utf8, int size) {
-  return read_for_page(text_of(utf8, size)) ? 1 : 0;
-}
-
 // The program file that toerma-pack makes of the text without options, handed to the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void toerma_play_pack(const char* utf8, int size) {
   const std::string_view text = text_of(utf8, size);

@@ -230,7 +230,7 @@ try {
 
   // The view at three page sizes: 4:3, as large as fits, every screen pixel one of the colours.
   for (const size of [{ width: 1920, height: 1080 }, { width: 800, height: 600 },
-                      { width: 390, height: 844, isMobile: true, hasTouch: true }]) {
+                      { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]) {
     const sized = await open('', size);
     await settle(sized);
     const shot = await sized.screenshot({ encoding: 'base64' });

@@ -49,12 +49,12 @@ function nativeRun(tool, text, args) {
   return spawnSync(join(native, tool), ['program.stm', ...args], { cwd: work, encoding: 'latin1' });
 }
 // The page's program sees no environment variables, so neither does the capture's.
-function captured(text, keys = '') {
+function captured(text, keys = '', more = []) {
   const png = join(work, 'frame.png');
   rmSync(png, { force: true });
   writeFileSync(join(work, 'program.stm'), text);
   const r = spawnSync(join(native, 'toerma-capture'),
-                      ['--program', 'program.stm', '--keys', keys, '--png', png],
+                      ['--program', 'program.stm', '--keys', keys, '--png', png, ...more],
                       { cwd: work, encoding: 'utf8', env: {} });
   return { png: readFileSync(png), stderr: r.stderr, status: r.status };
 }
@@ -188,6 +188,15 @@ try {
   await page.click('#stop');
   await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
   check(await text(page, 'status') === 'Stopped.', 'and Stop ends it');
+
+  // On the title picture, as --after-title starts it.
+  const onTitle = 'run_draw_string "C3 BM20,20 R80 D60 L80 U60"\n';
+  await typeProgram(page, onTitle);
+  await page.click('#after-title');
+  await runByKeys(page);
+  check(differing(await canvasRgba(page), frameRgba(captured(onTitle, '', ['--after-title']).png)) === 0,
+        'on the title picture, the frame of toerma-capture --after-title');
+  await page.click('#after-title');
 
   // A refused text: line 3 marked with toerma-pack's words.
   await typeProgram(page, refusedProgram);

@@ -85,7 +85,16 @@ function setText(text) {
   clearMarks();
 }
 
-source.addEventListener('input', () => { numberLines(); clearMarks(); });
+// The text stays in this browser's storage, so that a reload does not lose it.
+const storedText = 'toerma-play-text';
+function keepText() {
+  try { localStorage.setItem(storedText, source.value); } catch (e) { /* no storage here */ }
+}
+function keptText() {
+  try { return localStorage.getItem(storedText); } catch (e) { return null; }
+}
+
+source.addEventListener('input', () => { numberLines(); clearMarks(); keepText(); });
 source.addEventListener('scroll', () => { gutter.scrollTop = source.scrollTop; });
 for (const message of [textMessage, placeText]) {
   message.addEventListener('click', () => {
@@ -328,6 +337,7 @@ toermaExamples.forEach((example, i) => examples.add(new Option(example.name, Str
 examples.addEventListener('change', () => {
   if (examples.value === '') return;
   setText(toermaExamples[Number(examples.value)].text);
+  keepText();
   examples.value = '';
   source.focus();
 });
@@ -361,7 +371,7 @@ window.addEventListener('hashchange', openFragment);
 showState();
 openFragment().then(opened => {
   if (opened || source.value !== '') return;
-  setText(toermaExamples.find(e => !e.name.startsWith('Sample'))?.text || '');
+  setText(keptText() ?? toermaExamples.find(e => !e.name.startsWith('Sample'))?.text ?? '');
 });
 numberLines();
 })();
