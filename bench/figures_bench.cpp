@@ -1,13 +1,17 @@
 // Speed of the figure services: lines of every slope at two sizes (inside the screen, and
 // reaching far past it so that the clipper runs), circles and arcs from radius 1 to 6553, and
 // a memset of the 64,000-byte frame in the same run as the baseline: each case reports
-// x_memset, its time as a multiple of that memset.
+// x_memset, its time as a multiple of that memset. Lines and whole circles also report
+// x_baseline, their time over the textbook Bresenham line or midpoint ellipse of the same
+// figures in the same run (bench/baselines.h), and same_pixels.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "bench/baselines.h"
 #include "bench/frame_memset.h"
 #include "graphics/figures.h"
 #include "graphics/screen.h"
@@ -52,7 +56,7 @@ std::vector<Segment> lines_of_every_slope(int half_width, int half_height) {
 }
 
 // Arguments: the half width and half height of the rectangle the lines reach.
-void BM_LinesEverySlope(benchmark::State& state) {
+void BM_lines_every_slope(benchmark::State& state) {
   const auto lines =
       lines_of_every_slope(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   ScreenState s;
@@ -64,13 +68,32 @@ void BM_LinesEverySlope(benchmark::State& state) {
     colour = static_cast<ColourNumber>(colour % 3 + 1);
     benchmark::ClobberMemory();
   }
-  bench::report_per_pixel(state, bench::report_x_memset(state, start), pixels);
+  const double ns = bench::report_x_memset(state, start);
+  bench::report_per_pixel(state, ns, pixels);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(lines.size()));
-}
-BENCHMARK(BM_LinesEverySlope)->Args({16, 10})->Args({159, 99})->Args({480, 300});
 
-void BM_DashedLinesEverySlope(benchmark::State& state) {
+  ScreenState ours, theirs;
+  for (const Segment& l : lines) draw_segment(ours, l.a, l.b, 1, solid_line);
+  auto baseline = [&](int i) {
+    benchmark::DoNotOptimize(theirs.frame.data());
+    for (const Segment& l : lines) {
+      bench::baseline::bresenham_line(theirs.frame, l.a.x, l.a.y, l.b.x, l.b.y,
+                                      static_cast<std::uint8_t>(i % 3 + 1));
+    }
+  };
+  baseline(0);
+  const bool same = ours.frame == theirs.frame;
+  auto draw = [&](int i) {
+    for (const Segment& l : lines) {
+      draw_segment(s, l.a, l.b, static_cast<ColourNumber>(i % 3 + 1), solid_line);
+    }
+  };
+  bench::baseline::report_x_baseline(state, bench::baseline::best_ns(20, draw, baseline), same);
+}
+BENCHMARK(BM_lines_every_slope)->Args({16, 10})->Args({159, 99})->Args({480, 300});
+
+void BM_dashed_lines_every_slope(benchmark::State& state) {
   const auto lines = lines_of_every_slope(159, 99);
   ScreenState s;
   const double pixels = pixels_touched(lines);
@@ -83,7 +106,7 @@ void BM_DashedLinesEverySlope(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(lines.size()));
 }
-BENCHMARK(BM_DashedLinesEverySlope);
+BENCHMARK(BM_dashed_lines_every_slope);
 
 struct GraphicsMachine {
   HeadlessHost headless;
@@ -91,7 +114,7 @@ struct GraphicsMachine {
   GraphicsMachine() { set_screen_mode(m, 1); }
 };
 
-void BM_FilledBox(benchmark::State& state) {
+void BM_filled_box(benchmark::State& state) {
   GraphicsMachine g;
   const int half = static_cast<int>(state.range(0));
   const auto start = bench::Clock::now();
@@ -103,24 +126,65 @@ void BM_FilledBox(benchmark::State& state) {
   bench::report_per_pixel(state, bench::report_x_memset(state, start),
                           bench::pixels_set(g.m.screen.frame));
 }
-BENCHMARK(BM_FilledBox)->Arg(10)->Arg(200);
+BENCHMARK(BM_filled_box)->Arg(10)->Arg(200);
 
-// Argument: the radius, about the centre of the screen.
-void BM_Circle(benchmark::State& state) {
+// A circle of the given radius about (cx, cy) with the mode's aspect, against the textbook
+// midpoint ellipse with the same radii.
+void run_circle(benchmark::State& state, double radius, int cx, int cy) {
   GraphicsMachine g;
-  const double radius = static_cast<double>(state.range(0));
   const auto start = bench::Clock::now();
   for (auto _ : state) {
-    draw_circle(g.m, 0x08, 160, 100, radius, 1, 0, 0, 0);
+    draw_circle(g.m, 0x08, cx, cy, radius, 1, 0, 0, 0);
     benchmark::ClobberMemory();
   }
-  bench::report_per_pixel(state, bench::report_x_memset(state, start),
-                          bench::pixels_set(g.m.screen.frame));
+  const double ns = bench::report_x_memset(state, start);
+  bench::report_per_pixel(state, ns, bench::pixels_set(g.m.screen.frame));
+
+  const auto ry =
+      static_cast<int>(std::nearbyint(static_cast<long double>(radius) * g.m.screen.aspect_factor));
+  FramePixels theirs{};
+  auto baseline = [&](int) {
+    benchmark::DoNotOptimize(theirs.data());
+    bench::baseline::midpoint_ellipse(theirs, cx, cy, static_cast<int>(radius), ry, 1);
+  };
+  baseline(0);
+  const bool same = theirs == g.m.screen.frame;
+  auto draw = [&](int) { draw_circle(g.m, 0x08, cx, cy, radius, 1, 0, 0, 0); };
+  bench::baseline::report_x_baseline(state, bench::baseline::best_ns(50, draw, baseline), same);
 }
-BENCHMARK(BM_Circle)->Arg(1)->Arg(15)->Arg(90)->Arg(1000)->Arg(6553);
+
+// Argument: the radius, about the centre of the screen.
+void BM_circle(benchmark::State& state) {
+  run_circle(state, static_cast<double>(state.range(0)), 160, 100);
+}
+BENCHMARK(BM_circle)->Arg(1)->Arg(15)->Arg(90)->Arg(1000)->Arg(6553);
+
+// Argument: the radius; the centre lies below the screen, so that the top of the curve crosses
+// the screen from side to side 50 rows above its bottom edge and the rest lies off it.
+void BM_circle_crossing_screen(benchmark::State& state) {
+  const auto radius = static_cast<double>(state.range(0));
+  const auto below = static_cast<int>(std::nearbyint(radius * 0.8333333)) + 150;
+  run_circle(state, radius, 160, below);
+}
+BENCHMARK(BM_circle_crossing_screen)->Arg(6553)->Arg(1000);
+
+// The textbook midpoint ellipse of the circle about the centre, as a benchmark of its own.
+void BM_circle_baseline(benchmark::State& state) {
+  FramePixels f{};
+  const auto rx = static_cast<int>(state.range(0));
+  const auto ry = static_cast<int>(std::nearbyint(rx * 0.8333333));
+  const auto start = bench::Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f.data());
+    bench::baseline::midpoint_ellipse(f, 160, 100, rx, ry, 1);
+    benchmark::ClobberMemory();
+  }
+  bench::report_x_memset(state, start);
+}
+BENCHMARK(BM_circle_baseline)->Arg(15)->Arg(90);
 
 // The title picture's kind of arc: the right half with radius lines.
-void BM_Arc(benchmark::State& state) {
+void BM_arc(benchmark::State& state) {
   GraphicsMachine g;
   const double radius = static_cast<double>(state.range(0));
   const auto start = bench::Clock::now();
@@ -131,7 +195,7 @@ void BM_Arc(benchmark::State& state) {
   bench::report_per_pixel(state, bench::report_x_memset(state, start),
                           bench::pixels_set(g.m.screen.frame));
 }
-BENCHMARK(BM_Arc)->Arg(15)->Arg(90)->Arg(6553);
+BENCHMARK(BM_arc)->Arg(15)->Arg(90)->Arg(6553);
 
 BENCHMARK(bench::frame_memset);
 

@@ -1,7 +1,8 @@
 // Speed of the area fill: an open region and a maze, each at two sizes, against a memset of the
 // 64,000-byte frame measured in the same run. Each fill case reports x_memset, its time as a
 // multiple of that memset, and ns_per_pixel, its time per pixel painted; the two sizes of a case
-// show whether the cost grows in step with the pixels.
+// show whether the cost grows in step with the pixels. Each also reports x_baseline, its time over
+// the textbook span-stack fill (bench/baselines.h) of the same region in the same run.
 //
 // Every iteration fills the same region again: the region alternates between colours 1 and 2
 // (with border colour 3, or with the paint colour as border), so each fill finds every pixel to
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/baselines.h"
 #include "bench/frame_memset.h"
 #include "graphics/fill.h"
 #include "graphics/screen_state.h"
@@ -47,19 +49,36 @@ void run_fills(benchmark::State& state, ScreenState s, ScreenPoint seed,
   }
   state.counters["pixels"] = static_cast<double>(pixels);
   state.counters["ns_per_pixel"] = per_fill / static_cast<double>(pixels);
+
+  // The baseline fills the same region of a fresh copy, alternating its colours in the same way;
+  // the case goes on with its own frame.
+  ScreenState b = s;
+  std::uint8_t baseline_paint = paint;
+  const auto times = bench::baseline::best_ns(
+      50,
+      [&](int) {
+        flood_fill(s, seed, paint, same_colours ? paint : wall, statement_seed_capacity);
+        paint = static_cast<ColourNumber>(3 - paint);
+      },
+      [&](int) {
+        bench::baseline::span_fill(b.frame, seed.x, seed.y, baseline_paint,
+                                   same_colours ? baseline_paint : wall);
+        baseline_paint = static_cast<std::uint8_t>(3 - baseline_paint);
+      });
+  bench::baseline::report_x_baseline(state, times, b.frame == s.frame);
 }
 
 // The whole screen from (0,0) with the border colour equal to the paint colour: no more than
 // one seed waits at a time.
-void BM_FillWholeScreen(benchmark::State& state) {
+void BM_fill_whole_screen(benchmark::State& state) {
   ScreenState s;
   s.frame.fill(1);
   run_fills(state, s, {0, 0}, true);
 }
-BENCHMARK(BM_FillWholeScreen);
+BENCHMARK(BM_fill_whole_screen);
 
 // An open region of width x height pixels at the top left: the whole screen, or a box.
-void BM_FillOpen(benchmark::State& state) {
+void BM_fill_open(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   ScreenState s;
   s.frame.fill(wall);
@@ -68,16 +87,14 @@ void BM_FillOpen(benchmark::State& state) {
   }
   run_fills(state, s, {static_cast<std::int16_t>(w / 2), static_cast<std::int16_t>(h / 2)});
 }
-BENCHMARK(BM_FillOpen)->Args({320, 200})->Args({160, 100});
+BENCHMARK(BM_fill_open)->Args({320, 200})->Args({160, 100});
 
 // A maze of corridors `corridor` pixels wide between walls one pixel thick, in the width x
 // height pixels at the top left: a grid of cells joined by removing the walls between them in a
 // random order wherever that joins two parts not yet connected. It branches and turns
 // everywhere, so the fill works through many short spans and many waiting seeds (up to 103 of
 // the 109 for the whole screen).
-void BM_FillMaze(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  const int corridor = static_cast<int>(state.range(2));
+ScreenState maze(int w, int h, int corridor) {
   const int pitch = corridor + 1;
   const int cols = (w - 1) / pitch, rows = (h - 1) / pitch;
   ScreenState s;
@@ -113,9 +130,32 @@ void BM_FillMaze(benchmark::State& state) {
     part[static_cast<std::size_t>(a)] = b;
     open(wl.x, wl.y, wl.x + wl.dx, wl.y + wl.dy);
   }
-  run_fills(state, s, {1, 1});
+  return s;
 }
-BENCHMARK(BM_FillMaze)->Args({320, 200, 3})->Args({160, 100, 3});
+
+// Arguments: width, height, corridor width.
+void BM_fill_maze(benchmark::State& state) {
+  run_fills(state,
+            maze(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 static_cast<int>(state.range(2))),
+            {1, 1});
+}
+BENCHMARK(BM_fill_maze)->Args({320, 200, 3})->Args({160, 100, 3});
+
+// The textbook span-stack fill of the same maze, as a benchmark of its own.
+void BM_fill_maze_baseline(benchmark::State& state) {
+  ScreenState s = maze(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                       static_cast<int>(state.range(2)));
+  std::uint8_t paint = 2;
+  const auto start = bench::Clock::now();
+  for (auto _ : state) {
+    bench::baseline::span_fill(s.frame, 1, 1, paint, wall);
+    benchmark::ClobberMemory();
+    paint = static_cast<std::uint8_t>(3 - paint);
+  }
+  bench::report_x_memset(state, start);
+}
+BENCHMARK(BM_fill_maze_baseline)->Args({320, 200, 3})->Args({160, 100, 3});
 
 BENCHMARK(bench::frame_memset);
 

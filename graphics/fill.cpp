@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "base/runtime_error.h"
 #include "graphics/figures.h"
@@ -36,6 +37,8 @@ class SeedStack {
         static_cast<std::uint16_t>(x) | std::uint32_t{static_cast<std::uint16_t>(y)} << 16;
     return true;
   }
+  // Takes the top seed off when the caller knows it already.
+  void drop() { --size_; }
   ScreenPoint pop() {
     const std::uint32_t seed = seeds_[static_cast<std::size_t>(--size_)];
     return {static_cast<std::int16_t>(seed & 0xFFFFu), static_cast<std::int16_t>(seed >> 16)};
@@ -61,22 +64,49 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   SeedStack stack(seed_capacity);
   bool ran_out = !stack.push(seed.x, seed.y);
 
-  // What the scan that pushed the newest seed found out about its row: no border pixel from the
-  // seed up to free_to, and a border pixel at free_to + 1 when border_after is set. The newest
-  // seed is the one popped next, and only scans, which change no pixel, run between its push
-  // and its pop; so the walk right from it takes over what the scan found instead of reading
-  // those pixels again.
+  // The newest seed, and what the scan that pushed it found out about its row: no border pixel
+  // from the seed up to free_to, and a border pixel at free_to + 1 when border_after is set. The
+  // newest seed is the one popped next, and only scans, which change no pixel, run between its
+  // push and its pop; so the walk right from it takes over what the scan found instead of
+  // reading those pixels again. The pop takes the seed from here too, without waiting for its
+  // store to the stack: the fill's steps depend on each other, so every wait adds up.
   struct Newest {
     bool known = false;
     int free_to = 0;
     bool border_after = false;
+    int x = 0, y = 0;
   } newest;
 
   // Pushes a seed at the first pixel of each run of row y from left to right within left..right.
   // A run starts at a pixel of neither the border nor the paint colour and lasts until the next
   // border pixel; pixels of the paint colour neither start nor end one. A seed that finds the
   // stack full ends the scan of the row.
-  auto scan = [&](int y, int left, int right) {
+  auto scan = [&](int y, int left, int right) __attribute__((always_inline)) {
+    if (right - left < short_run) {
+      // A short row at once, from the bits of one group of pixels: with M the pixels of the
+      // border or of neither colour, the seeds are the pixels of neither colour whose nearest
+      // pixel of M to the left is a border pixel, or that have none since left. A one added
+      // at left and just right of each border pixel to the bits outside M carries across them
+      // to the next pixel of M, and sets exactly that one.
+      const ShortRunBits bits = short_run_bits(s, y, left, right, border_colour, paint_colour);
+      const unsigned border_bits = bits.of_a, neither = bits.of_neither;
+      const unsigned m = border_bits | neither;
+      const unsigned keep = (2u << (right - left)) - 1;
+      unsigned seeds = ((~m & keep) + 1 + (border_bits << 1)) & neither;
+      while (seeds != 0) {
+        const int i = std::countr_zero(seeds);
+        if (!stack.push(left + i, y)) {
+          ran_out = true;
+          return;
+        }
+        // The border pixel that ends the run, if it lies within the row's part.
+        const unsigned after = border_bits & ~((2u << i) - 1);
+        newest = after != 0 ? Newest{true, left + std::countr_zero(after) - 1, true, left + i, y}
+                            : Newest{true, right, false, left + i, y};
+        seeds &= seeds - 1;
+      }
+      return;
+    }
     int x = left;
     while (true) {
       x = find_neither(s, y, x, right, border_colour, paint_colour);
@@ -85,8 +115,9 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
         ran_out = true;
         return;
       }
+      const int seed_x = x;
       x = find_colour(s, y, x + 1, right, border_colour);
-      newest = {true, x - 1, x <= right};
+      newest = {true, x - 1, x <= right, seed_x, y};
       if (x >= right) return;
       ++x;
     }
@@ -103,8 +134,16 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   };
 
   while (!stack.empty()) {
-    const ScreenPoint p = stack.pop();
-    const int x = p.x, y = p.y;
+    int x, y;
+    if (newest.known) {
+      stack.drop();
+      x = newest.x;
+      y = newest.y;
+    } else {
+      const ScreenPoint p = stack.pop();
+      x = p.x;
+      y = p.y;
+    }
     // Right from the seed: up to the pixel before the first border pixel, or to x max.
     int right;
     if (newest.known && newest.border_after) {

@@ -247,6 +247,37 @@ TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to
   return find_neither(s, y, from, to, SearchColour(a), SearchColour(b));
 }
 
+// The pixels from..to of a short run of row y (at most 16 pixels, from <= to), bit i for pixel
+// from + i: those of colour a, and those of neither colour a nor colour b. One group of 16
+// gives both.
+struct ShortRunBits {
+  unsigned of_a;
+  unsigned of_neither;
+};
+inline constexpr int short_run = 16;
+TOERMA_RUN_INLINE ShortRunBits short_run_bits(const ScreenState& s, int y, int from, int to,
+                                              const SearchColour& colour_a,
+                                              const SearchColour& colour_b) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+  const unsigned keep = (2u << (to - from)) - 1;
+#if defined(__SSE2__)
+  const int base = std::min(from, frame_width - short_run);
+  const __m128i v = pixel_runs_detail::load(row + base);
+  const __m128i a = _mm_cmpeq_epi8(v, colour_a.v);
+  const __m128i either = _mm_or_si128(a, _mm_cmpeq_epi8(v, colour_b.v));
+  const int shift = from - base;
+  return {(static_cast<unsigned>(_mm_movemask_epi8(a)) >> shift) & keep,
+          (~static_cast<unsigned>(_mm_movemask_epi8(either)) >> shift) & keep};
+#else
+  unsigned of_a = 0, of_either = 0;
+  for (int x = from; x <= to; ++x) {
+    of_a |= unsigned{row[x] == colour_a.c} << (x - from);
+    of_either |= unsigned{row[x] == colour_a.c || row[x] == colour_b.c} << (x - from);
+  }
+  return {of_a, ~of_either & keep};
+#endif
+}
+
 // Sets the pixels from `from` to `to` (from <= to) of row y to colour c (0 to 3). A short run
 // is set by two stores that overlap in its middle rather than by a call.
 inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {

@@ -22,21 +22,48 @@ ScreenPoint point(int x, int y) {
   return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
+// A straight solid segment, vertical (a horizontal one is one memset): count steps of step
+// after the start pixel, four stores a round, so that the loop costs nothing beside the stores
+// wherever the compiler places it.
+void step_straight(std::uint8_t* p, int count, std::ptrdiff_t step, ColourNumber colour) {
+  *p = colour;
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    p[step] = colour;
+    p[2 * step] = colour;
+    p[3 * step] = colour;
+    p[4 * step] = colour;
+    p += 4 * step;
+  }
+  for (; k < count; ++k) {
+    p += step;
+    *p = colour;
+  }
+}
+
 // A solid segment with dx >= dy (x-major: major_step 1, minor_step one row) or dx < dy (y-major:
 // the steps the other way round), stepped through the frame from the start pixel: count steps
 // after it, each a major step and, where the error term d says so, a minor one.
+//
+// The steps go as runs: an inner loop of major steps while d < 0, then the one step with a
+// minor step. Written as one loop with the minor step under a branch, the store and the loop
+// test after the branch are a join that GCC's -O3 path splitting copies into both arms, so that
+// every step takes two jumps. Here each loop has one way back and nothing to split, at any level.
 void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_major,
                 std::ptrdiff_t major_step, std::ptrdiff_t minor_step, ColourNumber colour) {
   *p = colour;
-  for (int k = 0; k < count; ++k) {
-    if (d >= 0) {
-      p += minor_step;
-      d += grow_minor;
-    } else {
+  int k = 0;
+  while (k < count) {
+    while (d < 0) {
       d += grow_major;
+      p += major_step;
+      *p = colour;
+      if (++k == count) return;
     }
-    p += major_step;
+    d += grow_minor;
+    p += major_step + minor_step;
     *p = colour;
+    ++k;
   }
 }
 
@@ -65,7 +92,9 @@ void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colo
     std::uint8_t* p = s.frame.data() + static_cast<std::size_t>(start.y) * frame_width +
                       static_cast<std::size_t>(start.x);
     const std::ptrdiff_t row = sy * std::ptrdiff_t{frame_width};
-    if (dx >= dy) {
+    if (dx == 0) {
+      step_straight(p, dy, row, colour);
+    } else if (dx >= dy) {
       step_solid(p, dx, 2 * dy - dx, 2 * dy - 2 * dx, 2 * dy, 1, row, colour);
     } else {
       step_solid(p, dy, 2 * dx - dy, 2 * dx - 2 * dy, 2 * dx, row, 1, colour);

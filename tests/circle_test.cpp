@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 
+#include "graphics/ellipse.h"
 #include "graphics/figures.h"
 #include "graphics/screen.h"
 #include "support/frame_pixels.h"
@@ -252,6 +254,33 @@ TEST(DrawCircle, AnyRealArgumentsEndWithoutHarm) {
     }
   }
   for (const auto pixel : t.m.screen.frame) ASSERT_LE(pixel, 1);
+}
+
+// The radii are rounded from 64-bit products where those lie clear of a half: the circles match
+// those drawn with radii rounded from the extended products, for radii at and beside halves.
+TEST(DrawCircle, RadiiMatchTheExtendedProducts) {
+  std::mt19937 random(14);
+  std::uniform_int_distribution<int> whole(0, 400);
+  std::uniform_real_distribution<float> aspect(0.05F, 4);
+  GraphicsMachine t;
+  ScreenState expected;
+  for (int i = 0; i < 4000; ++i) {
+    const float f = i % 7 == 0 ? 0.8333333F : aspect(random);
+    // A radius whose product with the aspect, or quotient by it, lies at or near a half.
+    const double near_half = (whole(random) + 0.5) * (i % 2 == 0 ? 1 / double{f} : double{f});
+    // On the half, a unit of the last place beside it, and just either side of the margin.
+    const double offsets[] = {0, 0, 1.2e-9, -1.2e-9, 0.8e-9, -0.8e-9, 1e-6};
+    const double radius =
+        i % 9 < 2 ? std::nextafter(near_half, i % 9 == 0 ? 0.0 : 1e9) : near_half + offsets[i % 7];
+    clear_screen(t.m);
+    draw_circle(t.m, 0x09, 160, 100, radius, 1, 0, 0, f);
+    const Extended r = Extended::from_double(radius), ef = Extended::from_double(f);
+    const std::int16_t a = round_coordinate(t.m, f < 1 ? r : r * (Extended::from_int(1) / ef));
+    const std::int16_t b = round_coordinate(t.m, f < 1 ? r * ef : r);
+    expected.frame.fill(0);
+    draw_ellipse(expected, {160, 100}, a, b, 1);
+    ASSERT_EQ(t.m.screen.frame, expected.frame) << "radius " << radius << ", aspect " << f;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace toerma {
@@ -50,6 +51,26 @@ TEST(PixelRuns, SearchesFindWhatAPixelLoopFinds) {
           ASSERT_EQ(find_colour_backwards(s, y, to, from, c), want)
               << "colour " << int{c} << " backwards, row " << y << " from " << to << " to " << from;
         }
+      }
+    }
+  }
+}
+
+TEST(PixelRuns, ShortRunBitsMarkWhatAPixelLoopFinds) {
+  const ScreenState s = rows_to_search();
+  const SearchColour a(2), b(3);
+  for (const int y : {0, 100, 199}) {
+    for (int from = 0; from < frame_width; ++from) {
+      for (int to = from; to < std::min(frame_width, from + short_run); ++to) {
+        unsigned of_a = 0, neither = 0;
+        for (int x = from; x <= to; ++x) {
+          const auto p = s.frame[static_cast<std::size_t>(y * frame_width + x)];
+          of_a |= unsigned{p == 2} << (x - from);
+          neither |= unsigned{p != 2 && p != 3} << (x - from);
+        }
+        const ShortRunBits got = short_run_bits(s, y, from, to, a, b);
+        ASSERT_EQ(got.of_a, of_a) << "row " << y << " from " << from << " to " << to;
+        ASSERT_EQ(got.of_neither, neither) << "row " << y << " from " << from << " to " << to;
       }
     }
   }

@@ -1,0 +1,464 @@
+// The ellipse stepper. It visits the points of one quarter of the ellipse in a fixed order, two
+// regions of integer steps, and sets the four mirrored points of each. How fast it does so
+// depends on where the points lie: a stretch whose four points are all inside the clip
+// rectangle is set without any check, and a stretch of the curve that cannot reach the clip
+// rectangle is not stepped at all: the stepper is put straight at the first point after it,
+// in exactly the state the steps would have left it in (Stepper::place, Stepper::skip_to).
+#include "graphics/ellipse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "graphics/figures.h"
+#include "graphics/screen.h"
+
+namespace toerma {
+
+int arc_position(int dx, int dy) {
+  const int u = -dy;
+  if (dx >= 0 && u >= 0) return u - dx;
+  if (dx < 0 && u >= 0) return 2000 - dx - u;
+  if (dx < 0) return 4000 + dx - u;
+  return 6000 + dx + u;
+}
+
+bool ArcRule::keeps(int dx, int dy) const {
+  const int p = arc_position(dx, dy);
+  return e > s ? (s <= p && p <= e) : (p >= s || p <= e);
+}
+
+namespace {
+
+constexpr std::uint32_t largest_radius = 6553;  // 100 x 6553 x 6553 still fits in 32 bits
+
+// Exact products for the tests of a skip, which may look at points far off the curve.
+__extension__ typedef __int128 Wide;
+
+constexpr std::int64_t no_column = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t min_skip = 8;  // shorter stretches are stepped: a skip costs more
+
+// The stepper with radii a and b: K = 100 m m for the larger radius m, Ka = K / a / a and
+// Kb = K / b / b (truncating), and the state x, y, P, T, E from x = 0, y = b. The values follow
+// the 32-bit stepper but are held in 64 bits: that changes nothing where they fit in 32, and a
+// very flat ellipse (y radius 1, x radius 3300), whose 32-bit values would wrap around and end
+// it after a few pixels, is stepped along its whole curve.
+//
+// The state at a point follows from the point: P = 2 Ka x, T = 2 Kb y and
+// E = Ka x^2 + Kb y^2 - K. It starts so at (0, b); a step of x adds S = P + Ka = Ka (2x + 1) to
+// E, which is Ka (x+1)^2 - Ka x^2, and 2 Ka to P; a step of y takes U = T - Kb = Kb (2y - 1),
+// which is Kb y^2 - Kb (y-1)^2, from E and 2 Kb from T. So the decisions are functions of the
+// point as well. With them written out:
+// - First region, from (x, y) to column X = x + 1: the row goes down when
+//   2E + 2S >= U, that is when first(X, y) = 2 Ka X^2 + Kb (2y^2 - 2y + 1) - 2K >= 0.
+// - Second region, from (x, y) to row Y = y - 1: the column goes right when E + floor(S/2) <= U,
+//   that is when second(x, Y) = Ka x^2 + floor(Ka (2x + 1) / 2) + Kb Y^2 - K <= 0.
+// first grows with X and, from y = 1 on, with y; second grows with x and Y (x, Y >= 0).
+class Stepper {
+ public:
+  // K fits in 32 bits, and K / a / a is K / (a a) for whole numbers: one 32-bit division, since
+  // for the larger radius it is 100.
+  Stepper(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t larger = std::max(a, b);
+    const std::uint32_t k = 100 * larger * larger;
+    k_ = k;
+    ka_ = a == larger ? 100 : k / (a * a);
+    kb_ = b == larger ? 100 : k / (b * b);
+    // Ka = floor(K / a^2) >= K / a^2 - 1 with K >= 100 a^2, so K / Ka <= a^2 x 100 / 99 and
+    // sqrt(K / Ka) < a + a / 128 + 1.
+    x_cap_ = a + a / 128 + b + 3;
+    place(0, b);
+  }
+
+  std::int64_t x_cap() const { return x_cap_; }
+  std::int64_t k() const { return k_; }
+  std::int64_t ka() const { return ka_; }
+  std::int64_t kb() const { return kb_; }
+  std::int64_t x() const { return x_; }
+  std::int64_t y() const { return y_; }
+  bool done() const { return done_; }
+  void finish() { done_ = true; }
+
+  // One step, the first region's while P < T after it, then the second's while y >= 0.
+  void step() {
+    const std::int64_t step_s = p_ + ka_;
+    const std::int64_t step_u = t_ - kb_;
+    if (first_region_) {
+      if (2 * e_ + 2 * step_s >= step_u) {
+        --y_;
+        e_ -= step_u;
+        t_ = step_u - kb_;
+      }
+      ++x_;
+      e_ += step_s;
+      p_ = step_s + ka_;
+      first_region_ = p_ < t_;
+    } else {
+      if (e_ + (step_s >> 1) <= step_u) {  // >> 1 is the floor of a half, negative values too
+        ++x_;
+        e_ += step_s;
+        p_ = step_s + ka_;
+      }
+      --y_;
+      e_ -= step_u;
+      t_ = step_u - kb_;
+      done_ = y_ < 0;
+    }
+  }
+
+  // Puts the stepper at the first point of its path whose x is at least column (when column
+  // is above x) and whose y is at most row (when row is below y), or at a point of the path
+  // before it, past the current one; ends it when the path has no such point. False when it
+  // did not move: the caller steps on instead.
+  //
+  // In the first region the path is y(X) = min(y0, T(X)) from a point (x0, y0) with
+  // first(x0, y0) < 0, for T(X) the least y >= 0 with first(X, y + 1) >= 0: the row goes down
+  // at the step to X exactly when y(X-1) - 1 >= T(X), and while T falls by at most 1 a column
+  // the rule gives that minimum again. T falls by at most 1 from X when
+  // Ka (2X + 1) <= 2 Kb (T(X) - 1): first(X, T(X)) < 0, and first(X+1, T(X)-1) is that plus
+  // 2 Ka (2X + 1) - 4 Kb (T(X) - 1). Along the path the left side grows and the right side
+  // shrinks, so the test at the last step covers every step before it; the region goes on
+  // while Ka X < Kb y(X), which likewise holds up to a column when it holds there.
+  //
+  // In the second region the path is x(Y) = max(x0, U(Y)) from a point (x0, y0) with
+  // second(x0, y0) > 0, for U(Y) the least x >= 0 with second(x, Y) > 0: the column goes right
+  // at the step to Y exactly when x(Y+1) < U(Y), and while U grows by at most 1 a row the rule
+  // gives that maximum again. U grows by at most 1 from Y when 2 Ka (U(Y) + 1) >= Kb (2Y - 1):
+  // second(U(Y)+1, Y-1) is second(U(Y), Y) > 0 plus 2 Ka (U(Y) + 1) - Kb (2Y - 1). Lower rows
+  // only make that easier, so the test at y0 covers the rest of the curve.
+  //
+  // No point lies right of x_cap (set above): a step of the second region goes right only where
+  // Ka x^2 <= K, and one of the first region stays on its row only where Ka X^2 < K, so past
+  // sqrt(K / Ka) each of its steps goes down a row, at most b of them.
+  bool skip_to(std::int64_t column, std::int64_t row) {
+    if (column > x_cap_ || row < 0) {
+      done_ = true;
+      return true;
+    }
+    return first_region_ ? skip_in_first(column, row) : skip_in_second(column, row);
+  }
+
+ private:
+  Wide first(Wide X, Wide y) const {
+    return 2 * ka_ * X * X + kb_ * (2 * y * y - 2 * y + 1) - 2 * k_;
+  }
+  Wide second(Wide x, Wide Y) const {
+    return ka_ * x * x + ((ka_ * (2 * x + 1)) >> 1) + kb_ * Y * Y - k_;
+  }
+
+  // T(X): the least y >= 0 with first(X, y + 1) >= 0, from a guess in floating point.
+  std::int64_t first_track(std::int64_t X) const {
+    const Wide r = 2 * Wide{k_} - 2 * Wide{ka_} * X * X;
+    const double q = 2 * static_cast<double>(r) / static_cast<double>(kb_) - 1;
+    auto y = static_cast<std::int64_t>(q > 0 ? std::ceil((std::sqrt(q) - 1) / 2) : 0);
+    y = std::max<std::int64_t>(y, 0);
+    while (first(X, y + 1) < 0) ++y;
+    while (y > 0 && first(X, y) >= 0) --y;
+    return y;
+  }
+  // The least X with T(X) <= row, that is with first(X, row + 1) >= 0.
+  std::int64_t first_column_at_row(std::int64_t row) const {
+    const Wide r = 2 * Wide{k_} - Wide{kb_} * (2 * Wide{row} * row + 2 * row + 1);
+    const double q = static_cast<double>(r) / (2 * static_cast<double>(ka_));
+    auto X = static_cast<std::int64_t>(q > 0 ? std::ceil(std::sqrt(q)) : 0);
+    while (first(X, row + 1) < 0) ++X;
+    while (X > 0 && first(X - 1, row + 1) >= 0) --X;
+    return X;
+  }
+  // U(Y): the least x >= 0 with second(x, Y) > 0.
+  std::int64_t second_track(std::int64_t Y) const {
+    const Wide r = Wide{k_} - Wide{kb_} * Y * Y;
+    const double q = static_cast<double>(r) / static_cast<double>(ka_) + 0.25;
+    auto x = static_cast<std::int64_t>(q > 0 ? std::floor(std::sqrt(q) - 0.5) : 0);
+    x = std::max<std::int64_t>(x, 0);
+    while (second(x, Y) <= 0) ++x;
+    while (x > 0 && second(x - 1, Y) > 0) --x;
+    return x;
+  }
+  // The greatest Y >= 0 with U(Y) >= column, that is with second(column - 1, Y) <= 0, or -1.
+  std::int64_t second_row_at_column(std::int64_t column) const {
+    const Wide r = -second(column - 1, 0);  // Kb Y^2 <= r
+    if (r < 0) return -1;
+    auto Y =
+        static_cast<std::int64_t>(std::sqrt(static_cast<double>(r) / static_cast<double>(kb_)));
+    while (Wide{kb_} * (Y + 1) * (Y + 1) <= r) ++Y;
+    while (Y > 0 && Wide{kb_} * Y * Y > r) --Y;
+    return Y;
+  }
+
+  bool skip_in_first(std::int64_t column, std::int64_t row) {
+    const std::int64_t x0 = x_, y0 = y_;
+    if (first(x0, y0) >= 0) return false;
+    std::int64_t target = std::max(column, x0);
+    if (row < y0) target = std::max(target, first_column_at_row(row));
+    target = std::min(target, x_cap_);
+    if (target - x0 < min_skip) return false;
+    // Whether the path formula holds up to column X: the test of the last step before it.
+    auto holds_to = [&](std::int64_t X) {
+      const std::int64_t before = X - 1;
+      const std::int64_t track = first_track(before);
+      if (Wide{ka_} * (2 * before + 1) > 2 * Wide{kb_} * (track - 1)) return false;
+      return before == x0 || Wide{ka_} * before < Wide{kb_} * std::min(y0, track);
+    };
+    if (!holds_to(target)) {
+      // The formula stops short, near the end of the region: go as far as it holds.
+      std::int64_t lo = x0, hi = target;  // holds_to(lo) (trivially for x0), not holds_to(hi)
+      while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        (holds_to(mid) ? lo : hi) = mid;
+      }
+      target = lo;
+    }
+    if (target - x0 < min_skip) return false;
+    place(target, std::min(y0, first_track(target)));
+    first_region_ = p_ < t_;
+    return true;
+  }
+
+  bool skip_in_second(std::int64_t column, std::int64_t row) {
+    const std::int64_t x0 = x_, y0 = y_;
+    if (second(x0, y0) <= 0) return false;
+    if (2 * Wide{ka_} * (second_track(y0) + 1) < Wide{kb_} * (2 * y0 - 1)) return false;
+    std::int64_t target = std::min(row, y0);
+    if (column > x0) target = std::min(target, second_row_at_column(column));
+    if (target < 0) {
+      done_ = true;
+      return true;
+    }
+    if (y0 - target < min_skip) return false;
+    place(std::max(x0, second_track(target)), target);
+    return true;
+  }
+
+  void place(std::int64_t x, std::int64_t y) {
+    x_ = x;
+    y_ = y;
+    p_ = 2 * ka_ * x;
+    t_ = 2 * kb_ * y;
+    e_ = ka_ * x * x + kb_ * y * y - k_;
+  }
+
+  std::int64_t k_ = 0, ka_ = 0, kb_ = 0, x_cap_ = 0;
+  std::int64_t x_ = 0, y_ = 0, p_ = 0, t_ = 0, e_ = 0;
+  bool first_region_ = true;
+  bool done_ = false;
+};
+
+// Offsets from the centre that lie inside the clip rectangle: the column cx + x is inside for
+// x in right, cx - x for x in left; the row cy + y for y in below, cy - y for y in above. The
+// offsets and the centre are added in full: the stepper's offsets stay below 6600, so a sum
+// that the 16-bit coordinates would wrap around lies far outside the screen either way.
+struct Range {
+  std::int64_t lo, hi;
+  bool has(std::int64_t v) const { return lo <= v && v <= hi; }
+};
+
+// Which of the four points of a step lie inside, as bits in their order: (cx + x, cy + y),
+// (cx - x, cy + y), (cx + x, cy - y), (cx - x, cy - y); and how far the path keeps that set:
+// while x <= x_end and y >= y_end. Since x only grows and y only falls, a stretch of the path
+// with one set is one piece.
+struct Stretch {
+  unsigned points = 0;
+  std::int64_t x_end = no_column, y_end = -1;
+};
+
+struct ClipOffsets {
+  Range right, left, below, above;
+  ClipOffsets(const ClipRect& r, ScreenPoint c)
+      : right{r.x_min - c.x, r.x_max - c.x},
+        left{c.x - r.x_max, c.x - r.x_min},
+        below{r.y_min - c.y, r.y_max - c.y},
+        above{c.y - r.y_max, c.y - r.y_min} {}
+
+  // The least offset from x on whose column lies inside, or no_column.
+  std::int64_t next_column(std::int64_t x) const {
+    std::int64_t best = no_column;
+    for (const Range& r : {right, left}) {
+      if (x <= r.hi) best = std::min(best, std::max(r.lo, x));
+    }
+    return best;
+  }
+  // The greatest offset from y down whose row lies inside, or -1.
+  std::int64_t next_row(std::int64_t y) const {
+    std::int64_t best = -1;
+    for (const Range& r : {below, above}) {
+      if (y >= r.lo) best = std::max(best, std::min(r.hi, y));
+    }
+    return best;
+  }
+
+  Stretch stretch_at(std::int64_t x, std::int64_t y) const {
+    Stretch st;
+    unsigned columns = 0, rows = 0;
+    for (unsigned i = 0; i < 2; ++i) {
+      const Range& r = i == 0 ? right : left;
+      if (x < r.lo) {
+        st.x_end = std::min(st.x_end, r.lo - 1);
+      } else if (x <= r.hi) {
+        columns |= 1u << i;
+        st.x_end = std::min(st.x_end, r.hi);
+      }
+      const Range& q = i == 0 ? below : above;
+      if (y > q.hi) {
+        st.y_end = std::max(st.y_end, q.hi + 1);
+      } else if (y >= q.lo) {
+        rows |= 1u << i;
+        st.y_end = std::max(st.y_end, q.lo);
+      }
+    }
+    // Point 1 + 2 row + column, for column 0 right, 1 left, row 0 below, 1 above.
+    for (unsigned row = 0; row < 2; ++row) {
+      for (unsigned column = 0; column < 2; ++column) {
+        if ((rows >> row & 1u) != 0 && (columns >> column & 1u) != 0) {
+          st.points |= 1u << (2 * row + column);
+        }
+      }
+    }
+    return st;
+  }
+};
+
+// Steps through a stretch, setting the given points of each step, those that the arc keeps
+// when there is an arc. The stepper is copied in and out, so that it stays in registers: the
+// stores into the frame could otherwise alias it.
+template <bool all_four, bool with_arc>
+void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch& stretch,
+                 ColourNumber colour, const ArcRule* arc) {
+  Stepper st = stepper;
+  std::uint8_t* const frame = s.frame.data();
+  const unsigned points = all_four ? 15u : stretch.points;
+  // The centre's index may lie outside the frame; only the sums that lie inside are used.
+  const std::ptrdiff_t centre = std::ptrdiff_t{c.y} * frame_width + c.x;
+  while (!st.done() && st.x() <= stretch.x_end && st.y() >= stretch.y_end) {
+    const std::int64_t x = st.x(), y = st.y();
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * frame_width;
+    auto set = [&](unsigned i, std::ptrdiff_t at, int dx, int dy) {
+      if ((points >> i & 1u) == 0) return;
+      if (with_arc && !arc->keeps(dx, dy)) return;
+#if TOERMA_CHECK_PIXELS
+      const ScreenPoint p{static_cast<std::int16_t>(c.x + dx), static_cast<std::int16_t>(c.y + dy)};
+      if (!in_clip(s, p) || at != std::ptrdiff_t{p.y} * frame_width + p.x) std::abort();
+#endif
+      frame[at] = colour;
+    };
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const auto px = static_cast<std::ptrdiff_t>(x);
+    set(0, centre + row + px, ix, iy);
+    set(1, centre + row - px, -ix, iy);
+    set(2, centre - row + px, ix, -iy);
+    set(3, centre - row - px, -ix, -iy);
+    st.step();
+  }
+  stepper = st;
+}
+
+// The whole curve inside the clip rectangle: the steps of Stepper::step from (0, b), each of the
+// four points set without a check, in two plain loops, one a region, with everything in
+// registers. The rows cy + y and cy - y are kept as pointers to their column cx, moved by a row
+// when y goes down. A small circle is little more than this loop, so it is worth its own copy.
+[[gnu::noinline]] void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
+                                       std::int64_t k, std::int64_t ka, std::int64_t kb,
+                                       ColourNumber colour) {
+  std::uint8_t* const centre = s.frame.data() + std::ptrdiff_t{c.y} * frame_width + c.x;
+  std::ptrdiff_t x = 0;  // below 6600, as y
+  std::int64_t y = b, p = 0, t = 2 * kb * b, e = kb * b * b - k;
+  std::uint8_t* below = centre + static_cast<std::ptrdiff_t>(b) * frame_width;
+  std::uint8_t* above = centre - static_cast<std::ptrdiff_t>(b) * frame_width;
+  auto set4 = [&] {
+#if TOERMA_CHECK_PIXELS
+    for (const int dy : {-1, 1}) {
+      for (const int dx : {-1, 1}) {
+        const ScreenPoint q{static_cast<std::int16_t>(c.x + dx * x),
+                            static_cast<std::int16_t>(c.y + dy * y)};
+        if (!in_clip(s, q)) std::abort();
+      }
+    }
+#endif
+    below[x] = colour;
+    below[-x] = colour;
+    above[x] = colour;
+    above[-x] = colour;
+  };
+  do {  // the first region, while P < T after a step
+    set4();
+    const std::int64_t step_s = p + ka, step_u = t - kb;
+    if (2 * e + 2 * step_s >= step_u) {
+      --y;
+      below -= frame_width;
+      above += frame_width;
+      e -= step_u;
+      t = step_u - kb;
+    }
+    ++x;
+    e += step_s;
+    p = step_s + ka;
+  } while (p < t);
+  do {  // the second region, while y >= 0
+    set4();
+    const std::int64_t step_s = p + ka, step_u = t - kb;
+    if (e + (step_s >> 1) <= step_u) {  // >> 1 is the floor of a half, negative values too
+      ++x;
+      e += step_s;
+      p = step_s + ka;
+    }
+    --y;
+    below -= frame_width;
+    above += frame_width;
+    e -= step_u;
+    t = step_u - kb;
+  } while (y >= 0);
+}
+
+}  // namespace
+
+void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
+                  ColourNumber colour, const ArcRule* arc) {
+  std::uint32_t ua = static_cast<std::uint16_t>(a);
+  std::uint32_t ub = static_cast<std::uint16_t>(b);
+  if (ua == 0) ua = 1;  // a radius of 0 counts as 1
+  if (ub == 0) ub = 1;
+  if (std::max(ua, ub) > largest_radius) return;  // also every negative radius
+  Stepper st(ua, ub);
+  const ClipOffsets clip(s.clip, c);
+  if (arc == nullptr) {
+    // The whole curve inside: every point lies within x_cap and b of the centre.
+    const Range all_x{std::max(clip.right.lo, clip.left.lo), std::min(clip.right.hi, clip.left.hi)};
+    const Range all_y{std::max(clip.below.lo, clip.above.lo),
+                      std::min(clip.below.hi, clip.above.hi)};
+    if (all_x.has(0) && all_x.has(st.x_cap()) && all_y.has(0) && all_y.has(ub)) {
+      step_all_inside(s, c, ub, st.k(), st.ka(), st.kb(), colour);
+      return;
+    }
+  }
+  int stepped_since_skip = min_skip;
+  while (!st.done()) {
+    const std::int64_t x = st.x(), y = st.y();
+    const Stretch stretch = clip.stretch_at(x, y);
+    if (stretch.points == 15 && arc == nullptr) {
+      run_stretch<true, false>(st, s, c, stretch, colour, arc);
+      continue;
+    }
+    if (stretch.points != 0) {
+      if (arc == nullptr) {
+        run_stretch<false, false>(st, s, c, stretch, colour, arc);
+      } else {
+        run_stretch<false, true>(st, s, c, stretch, colour, arc);
+      }
+      continue;
+    }
+    const std::int64_t column = clip.next_column(x), row = clip.next_row(y);
+    if (column == no_column || row < 0) {
+      return;  // x only grows and y only falls: no later point can reach the clip rectangle
+    }
+    if (stepped_since_skip >= min_skip) {
+      stepped_since_skip = 0;
+      if (st.skip_to(column, row)) continue;
+    }
+    ++stepped_since_skip;
+    st.step();
+  }
+}
+
+}  // namespace toerma

@@ -1,0 +1,186 @@
+// The ellipse stepper against the plain stepper it must match pixel for pixel: the plain one
+// visits every point of the quarter and checks each of its four points, so any stretch the fast
+// stepper sets unchecked or skips, and any state it resumes in, shows up as a frame that
+// differs. The centres put the curve across the screen's edges and corners, in both regions.
+#include "graphics/ellipse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "graphics/screen.h"
+
+namespace toerma {
+namespace {
+
+// Every point of the path, each of its four points checked against the clip rectangle.
+void plain_ellipse(ScreenState& s, ScreenPoint c, std::int64_t a, std::int64_t b,
+                   ColourNumber colour, const ArcRule* arc) {
+  if (a == 0) a = 1;
+  if (b == 0) b = 1;
+  const std::int64_t larger = std::max(a, b);
+  const std::int64_t k = 100 * larger * larger;
+  const std::int64_t ka = k / a / a, kb = k / b / b;
+  std::int64_t x = 0, y = b, p = 0, t = 2 * kb * b, e = kb * b * b - k;
+  auto plot4 = [&] {
+    const std::int64_t offsets[4][2] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}};
+    for (const auto& o : offsets) {
+      const ScreenPoint q{static_cast<std::int16_t>(c.x + o[0]),
+                          static_cast<std::int16_t>(c.y + o[1])};
+      if (in_clip(s, q) &&
+          (arc == nullptr || arc->keeps(static_cast<int>(o[0]), static_cast<int>(o[1])))) {
+        plot_pixel(s, q, colour);
+      }
+    }
+  };
+  do {
+    plot4();
+    const std::int64_t step_s = p + ka, step_u = t - kb;
+    if (2 * e + 2 * step_s >= step_u) {
+      --y;
+      e -= step_u;
+      t = step_u - kb;
+    }
+    ++x;
+    e += step_s;
+    p = step_s + ka;
+  } while (p < t);
+  do {
+    plot4();
+    const std::int64_t step_s = p + ka, step_u = t - kb;
+    if (e + (step_s >> 1) <= step_u) {
+      ++x;
+      e += step_s;
+      p = step_s + ka;
+    }
+    --y;
+    e -= step_u;
+    t = step_u - kb;
+  } while (y >= 0);
+}
+
+std::int16_t coordinate(double v) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+}
+
+// Where the centre lies, as fractions of the radii from the middle of the screen: the curve
+// then passes through the middle of the screen at that point of it.
+struct Placement {
+  const char* name;
+  double fx, fy;
+};
+constexpr Placement placements[] = {
+    {"about the middle", 0, 0},
+    {"top crossing the middle", 0, 1},
+    {"side crossing the middle", 1, 0},
+    {"first region crossing", 0.4, 0.95},
+    {"near the end of the first region", 0.7, 0.7},
+    {"second region crossing", 0.95, 0.3},
+    {"bottom left crossing", -0.8, -0.6},
+    {"just beyond the curve", 1.05, 1.05},
+};
+
+struct Clip {
+  const char* name;
+  ClipRect rect;
+};
+constexpr Clip clips[] = {{"the whole screen", {}}, {"a window", {40, 250, 30, 150}}};
+
+// Draws the ellipse with both steppers and reports the first case whose frames differ.
+class Comparison {
+ public:
+  bool same(ScreenPoint c, int a, int b, const ClipRect& clip, const ArcRule* arc) {
+    fast_.clip = clip;
+    plain_.clip = clip;
+    fast_.frame.fill(0);
+    plain_.frame.fill(0);
+    draw_ellipse(fast_, c, static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), 1, arc);
+    plain_ellipse(plain_, c, a, b, 1, arc);
+    return fast_.frame == plain_.frame;
+  }
+
+ private:
+  ScreenState fast_, plain_;
+};
+
+std::string describe(int a, int b, const Placement& p, const Clip& clip, const ArcRule* arc) {
+  std::string text = "radii " + std::to_string(a) + " x " + std::to_string(b) + ", centre " +
+                     p.name + ", clip " + clip.name;
+  if (arc != nullptr) text += ", arc " + std::to_string(arc->s) + " to " + std::to_string(arc->e);
+  return text;
+}
+
+// Every placement and clip for radii a x b; false after the first difference.
+bool all_placements_match(Comparison& cmp, int a, int b, const ArcRule* arc = nullptr) {
+  for (const Placement& p : placements) {
+    for (const Clip& clip : clips) {
+      const ScreenPoint c{coordinate(160 - p.fx * a), coordinate(100 - p.fy * b)};
+      if (!cmp.same(c, a, b, clip.rect, arc)) {
+        ADD_FAILURE() << describe(a, b, p, clip, arc);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(EllipseStepper, MatchesThePlainStepperForEveryRadiusTo2000) {
+  Comparison cmp;
+  // The y radius from the aspect of the graphics mode, a circle, flat and tall ellipses.
+  const struct {
+    const char* name;
+    double b_per_a;
+  } aspects[] = {{"mode aspect", 0.8333333}, {"round", 1}, {"flat", 0.3}, {"tall", 2.5}};
+  for (const auto& aspect : aspects) {
+    for (int a = 1; a <= 2000; ++a) {
+      const int b = std::max(1, static_cast<int>(std::lround(a * aspect.b_per_a)));
+      if (!all_placements_match(cmp, a, b)) return;
+    }
+  }
+}
+
+TEST(EllipseStepper, MatchesThePlainStepperForLargeAndExtremeRadii) {
+  Comparison cmp;
+  for (int a = 2001; a <= 6553; a += 37) {
+    if (!all_placements_match(cmp, a, static_cast<int>(std::lround(a * 0.8333333)))) return;
+  }
+  // The largest radius and its neighbours, and ellipses one pixel high or wide.
+  const int pairs[][2] = {{6553, 5461}, {6553, 6553}, {5461, 6553}, {6552, 6553}, {6553, 1},
+                          {1, 6553},    {3300, 1},    {1, 3300},    {6553, 2},    {2, 6553}};
+  for (const auto& [a, b] : pairs) {
+    if (!all_placements_match(cmp, a, b)) return;
+  }
+}
+
+TEST(EllipseStepper, MatchesThePlainStepperForArcs) {
+  Comparison cmp;
+  std::mt19937 random(18);
+  std::uniform_int_distribution<int> position(0, 7999);
+  for (int a = 1; a <= 2000; a += 3) {
+    const ArcRule arc{position(random), position(random)};
+    if (!all_placements_match(cmp, a, static_cast<int>(std::lround(a * 0.8333333)), &arc)) return;
+  }
+}
+
+// Random radii, the curve through a random point near the screen at a random angle.
+TEST(EllipseStepper, MatchesThePlainStepperAtRandomCentresAndRadii) {
+  Comparison cmp;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> radius(1, 6553), near(-60, 380);
+  std::uniform_real_distribution<double> angle(0, 6.2832);
+  for (int i = 0; i < 3000; ++i) {
+    const int a = radius(random), b = radius(random);
+    const double q = angle(random);
+    const ScreenPoint c{coordinate(near(random) - a * std::cos(q)),
+                        coordinate(near(random) - b * std::sin(q))};
+    ASSERT_TRUE(cmp.same(c, a, b, ClipRect{}, nullptr))
+        << "radii " << a << " x " << b << " about (" << c.x << "," << c.y << ")";
+  }
+}
+
+}  // namespace
+}  // namespace toerma
