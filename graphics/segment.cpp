@@ -1,4 +1,4 @@
-// One segment between two pixel points: clipped to the clip rectangle (in floating point, only
+// One segment between two pixel points: clipped to the clip rectangle (segment_clip.h, only
 // when an end point lies outside it) and rasterised with integers from its left end. Lines, box
 // edges, radius lines and draw-command moves all draw through here.
 #include <algorithm>
@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "graphics/figures.h"
-#include "graphics/rounding.h"
 #include "graphics/screen.h"
+#include "graphics/segment_clip.h"
 
 namespace toerma {
 namespace {
@@ -135,85 +135,12 @@ void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colo
   }
 }
 
-struct RealPoint {
-  float x;
-  float y;
-};
-
-// 1 left of, 2 right of, 4 above, 8 below the clip rectangle.
-unsigned outcode(const ClipRect& c, RealPoint p) {
-  unsigned code = 0;
-  if (p.x < c.x_min) code |= 1U;
-  if (p.x > c.x_max) code |= 2U;
-  if (p.y < c.y_min) code |= 4U;
-  if (p.y > c.y_max) code |= 8U;
-  return code;
-}
-
-// The extended form of a coordinate or of a real kept in 32 bits, both exact.
-Extended ext(int v) {
-  return Extended::from_int(v);
-}
-Extended ext(float v) {
-  return Extended::from_double(double{v});
-}
-
-// In exact arithmetic no end point needs more than two moves; a clip that is still moving
-// after this many is going round in circles on rounding and draws nothing.
-constexpr int most_moves = 16;
-
-// Moves the end points onto the clip rectangle. Slope and intercept come once from the
-// unclipped points and are kept as 32-bit reals, as is every moved coordinate; the arithmetic
-// between them runs at extended precision. Returns false when nothing of the segment is left.
-bool clip(const ClipRect& c, ScreenPoint& p1, ScreenPoint& p2) {
-  RealPoint a{static_cast<float>(p1.x), static_cast<float>(p1.y)};
-  RealPoint b{static_cast<float>(p2.x), static_cast<float>(p2.y)};
-  float slope = 0.0F;
-  float intercept = 0.0F;
-  if (p1.x != p2.x) {
-    slope = (ext(p2.y - p1.y) / ext(p2.x - p1.x)).to_float();
-    intercept = (ext(p1.y) - ext(p1.x) * ext(slope)).to_float();
-  }
-  for (int moves = 0; moves <= most_moves; ++moves) {
-    const unsigned code_a = outcode(c, a);
-    const unsigned code_b = outcode(c, b);
-    if ((code_a | code_b) == 0) {
-      // Accepted: both lie inside, so the rounded values fit the rectangle.
-      p1 = point(static_cast<int>(round_half_even(double{a.x})),
-                 static_cast<int>(round_half_even(double{a.y})));
-      p2 = point(static_cast<int>(round_half_even(double{b.x})),
-                 static_cast<int>(round_half_even(double{b.y})));
-      return true;
-    }
-    if ((code_a & code_b) != 0) return false;
-    RealPoint& p = code_a != 0 ? a : b;
-    const unsigned code = code_a != 0 ? code_a : code_b;
-    if (a.x == b.x) {
-      if (p.y < c.y_min) p.y = c.y_min;
-      if (p.y > c.y_max) p.y = c.y_max;
-    } else if ((code & 1U) != 0) {
-      p.x = c.x_min;
-      p.y = (ext(slope) * ext(c.x_min) + ext(intercept)).to_float();
-    } else if ((code & 2U) != 0) {
-      p.x = c.x_max;
-      p.y = (ext(slope) * ext(c.x_max) + ext(intercept)).to_float();
-    } else {
-      // A flat segment never gets here: both its ends share the same side above or below.
-      if (slope == 0.0F) return false;
-      const std::int16_t edge = (code & 4U) != 0 ? c.y_min : c.y_max;
-      p.y = edge;
-      p.x = ((ext(edge) - ext(intercept)) / ext(slope)).to_float();
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
                   LineStyle style) {
   colour &= highest_colour;
-  if (!(in_clip(s, p1) && in_clip(s, p2)) && !clip(s.clip, p1, p2)) return;
+  if (!(in_clip(s, p1) && in_clip(s, p2)) && !clip_segment(s.clip, p1, p2)) return;
   rasterise(s, p1, p2, colour, style);
 }
 
