@@ -14,7 +14,10 @@ void read_masked(const Arguments& args, std::span<const MaskedArgument> forms, S
   for (const MaskedArgument& a : forms) {
     if (a.bit != 0 && !(s.mask & a.bit)) continue;
     present.push_back(&a);
-    list += (list.empty() ? "" : " ") + std::string(a.name);
+    // Appended piece by piece: a literal put before a temporary string makes GCC 12 at -O3
+    // warn of overlapping copies (-Wrestrict) inside the standard library, falsely.
+    if (!list.empty()) list += ' ';
+    list += a.name;
   }
   const std::string mask_text = "mask " + args.at(0).text;
   if (args.count() - 1 < present.size()) {

@@ -63,7 +63,12 @@ std::string cut(std::string_view code) {
 }
 
 std::string shown(std::string_view code) {
-  return "'" + cut(code) + "'";
+  // Appended to, not a literal put before a temporary: that form makes GCC 12 at -O3 warn of
+  // overlapping copies (-Wrestrict) inside the standard library, falsely.
+  std::string out = "'";
+  out += cut(code);
+  out += '\'';
+  return out;
 }
 
 std::vector<Token> tokenize(std::string_view line, std::size_t line_offset, int number) {

@@ -230,7 +230,9 @@ TEST(DrawStringPixels, FillRoomIsSmallerInsideStringsRunByX) {
     for (std::int16_t x = 0; x < frame_width; x += 2) plot_pixel(g.m.screen, {x, 101}, 1);
     std::string commands = "P2,1";
     if (c.through_x) {
-      commands = "X" + g.m.draw_variables.reference_to(g.m.draw_variables.add(TextValue(commands)));
+      const std::string reference =
+          g.m.draw_variables.reference_to(g.m.draw_variables.add(TextValue(commands)));
+      commands = "X" + reference;
     }
     g.m.screen.graphics_cursor = {0, 100};
     EXPECT_EQ(g.run(commands), 201) << c.through_x;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 
 #include "graphics/figures.h"
 #include "support/frame_pixels.h"
@@ -133,8 +135,9 @@ TEST(DrawSegment, ClippedSegmentsFollowTheirLine) {
     ScreenState s;
     draw_segment(s, p1, p2, 3, solid_line);
     const PixelList pixels = set_pixels(s);
-    const std::string label = "(" + std::to_string(p1.x) + "," + std::to_string(p1.y) + ")-(" +
-                              std::to_string(p2.x) + "," + std::to_string(p2.y) + ")";
+    std::ostringstream out;
+    out << "(" << p1.x << "," << p1.y << ")-(" << p2.x << "," << p2.y << ")";
+    const std::string label = out.str();
     if (n % 3 == 0) {
       EXPECT_FALSE(pixels.empty()) << label;
     }

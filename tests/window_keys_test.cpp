@@ -39,7 +39,10 @@ struct Case {
 
 std::string describe(const std::vector<std::uint8_t>& codes) {
   std::string s = "{";
-  for (std::uint8_t c : codes) s += " " + std::to_string(c);
+  for (std::uint8_t c : codes) {
+    s += ' ';
+    s += std::to_string(c);
+  }
   return s + " }";
 }
 

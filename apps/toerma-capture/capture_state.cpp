@@ -16,7 +16,14 @@ std::string number_or_null(const std::optional<T>& value) {
 }
 
 std::string pair(int a, int b) {
-  return "[" + std::to_string(a) + ", " + std::to_string(b) + "]";
+  // Appended to, not a literal put before a temporary: that form makes GCC 12 at -O3 warn of
+  // overlapping copies (-Wrestrict) inside the standard library, falsely.
+  std::string out = "[";
+  out += std::to_string(a);
+  out += ", ";
+  out += std::to_string(b);
+  out += ']';
+  return out;
 }
 
 }  // namespace
