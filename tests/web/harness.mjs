@@ -2,7 +2,7 @@
 // served from 127.0.0.1 on a port chosen now, and Debian's chromium, headless, driven over the
 // DevTools protocol with a profile of its own.
 import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
@@ -59,10 +59,17 @@ export const canvasRgba = page => page.evaluate(() => Array.from(
 export async function serve(site) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                   '.wasm': 'application/wasm' };
+  const root = normalize(site + '/');
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(site, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(normalize(site)) || !existsSync(file)) {
+    // A request for no file of the site (a folder, a name outside it, a broken escape) is
+    // answered 404 and never ends the server.
+    let file = null;
+    try {
+      const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+      const wanted = join(root, path === '/' ? 'index.html' : path);
+      if (wanted.startsWith(root) && statSync(wanted).isFile()) file = wanted;
+    } catch (e) { /* no such file, or no path at all */ }
+    if (!file) {
       response.writeHead(404).end();
       return;
     }
