@@ -8,6 +8,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { tmpdir } from 'node:os';
+import { deflateRawSync } from 'node:zlib';
 import { canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
 
 const [native, site] = process.argv.slice(2).map(p => resolve(p));
@@ -174,6 +175,13 @@ try {
   await shared.waitForFunction(() => document.body.dataset.state === 'idle');
   check(differing(await canvasRgba(shared), frameRgba(captured(endingProgram).png)) === 0,
         'and draws the frame of toerma-capture --program');
+
+  // A short link that inflates to far more than any program's text is refused, not loaded.
+  const bomb = deflateRawSync(Buffer.alloc(16 << 20, 0x41)).toString('base64url');
+  const burst = await open(`${origin}/play.html#program=${bomb}`);
+  check(await burst.$eval('#source', e => e.value.length) < 4 * 65535,
+        `a link that inflates to 16 MB leaves the editor as it was (${bomb.length} characters)`);
+  await burst.close();
 
   // The program file download: toerma-pack's bytes.
   await shared.click('#download-program');

@@ -257,12 +257,35 @@ async function linkFragment(text) {
   return '#text=' + base64url(bytes);
 }
 
+// The longest text a program can come from: each of the at most 65,535 bytes of its code from
+// at most four bytes of UTF-8. A link that inflates to more carries no program; the inflating
+// stops there, so that a short link cannot fill the memory.
+const longestText = 4 * 65535;
+
+async function inflated(bytes) {
+  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'))
+                     .getReader();
+  const parts = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (size > longestText) {
+      reader.cancel().catch(() => {});
+      throw new RangeError('the link inflates past the longest text');
+    }
+    parts.push(value);
+  }
+  return new Uint8Array(await new Blob(parts).arrayBuffer());
+}
+
 // The text a fragment carries, or nothing.
 async function textOfFragment(fragment) {
   const found = /^#(program|text)=([A-Za-z0-9_-]*)$/.exec(fragment);
   if (!found) return null;
   let bytes = fromBase64url(found[2]);
-  if (found[1] === 'program') bytes = await through(bytes, new DecompressionStream('deflate-raw'));
+  if (found[1] === 'program') bytes = await inflated(bytes);
   return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
 }
 
@@ -285,7 +308,9 @@ async function openFragment() {
   try {
     text = await textOfFragment(location.hash);
   } catch (e) {
-    statusLine.textContent = 'The link is damaged: it carries no program.';
+    statusLine.textContent = e instanceof RangeError ?
+        "The link's text is longer than any program's text can be." :
+        'The link is damaged: it carries no program.';
   }
   if (text === null) return false;
   setText(text);
