@@ -107,6 +107,10 @@ int capture(const Options& o, const SystemRun& run) {
   std::ofstream trace_file;
   std::optional<StatementTrace> trace;
   if (!o.trace.empty()) {
+    if (pipe_nobody_reads(o.trace)) {
+      std::cerr << "toerma-capture: cannot write " << o.trace << ": a pipe that nobody reads\n";
+      return output_failed;
+    }
     trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
     if (!trace_file) {
       std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";

@@ -163,6 +163,17 @@ bool write_output_file(const std::string& path, std::span<const std::uint8_t> by
   return fail(error, path, "neither a file, a character device nor a pipe: not written");
 }
 
+bool pipe_nobody_reads(const std::string& path) {
+  // Opening for writing without waiting changes nothing of a file, and fails only for a pipe
+  // without a reader with ENXIO.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == ENXIO;
+}
+
 NewFileResult write_new_file(const std::string& path, std::span<const std::uint8_t> bytes,
                              std::string* error) {
   // O_EXCL fails on any name that exists, a dangling symlink included, and follows no link.

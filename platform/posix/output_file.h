@@ -17,6 +17,10 @@ namespace toerma {
 bool write_output_file(const std::string& path, std::span<const std::uint8_t> bytes,
                        std::string* error, bool dash_is_stdout = false);
 
+// Whether path names a pipe that no process has open for reading, which an output opened as a
+// stream would wait on for ever; such an output is refused as write_output_file refuses it.
+bool pipe_nobody_reads(const std::string& path);
+
 enum class NewFileResult { written, name_taken, failed };
 // Writes bytes to a file made at path, which must name nothing yet, not even a dangling symlink
 // (name_taken). A failed write leaves no file behind.

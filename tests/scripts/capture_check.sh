@@ -177,7 +177,7 @@ PY
 
 # 10. Inputs that never end or wait: a pipe named TOERMA.CGA is refused at once (75, access
 # denied, as a directory); a pipe as the program file is told for what it is; a 4 GB text is
-# refused after reading a little of it.
+# refused after reading a little of it; a trace into a pipe nobody reads is refused at once.
 mkdir fifo
 mkfifo fifo/TOERMA.CGA
 status=0
@@ -188,6 +188,10 @@ status=0
 echo 'clear_screen' | timeout 20 "$capture" --program /dev/stdin >out.txt 2>err.txt || status=$?
 [ "$status" -eq 2 ] || fail "--program /dev/stdin: status $status"
 grep -q "not a regular file" err.txt || fail "--program /dev/stdin: $(cat err.txt)"
+status=0
+timeout 20 "$capture" --program demo.stm --keys z --trace fifo/TOERMA.CGA >out.txt 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "--trace to a pipe nobody reads: status $status (124: it waited)"
+grep -q "a pipe that nobody reads" err.txt || fail "--trace to a pipe nobody reads: $(cat err.txt)"
 truncate -s 4G huge.stm
 status=0
 timeout 20 "$capture" --program huge.stm >out.txt 2>err.txt || status=$?
