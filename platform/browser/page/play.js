@@ -257,9 +257,10 @@ async function linkFragment(text) {
   return '#text=' + base64url(bytes);
 }
 
-// The longest text a program can come from: each of the at most 65,535 bytes of its code from
-// at most four bytes of UTF-8. A link that inflates to more carries no program; the inflating
-// stops there, so that a short link cannot fill the memory.
+// The longest text a program can come from (longest_program_text of services/program_open.h,
+// which the program refuses past): each of the at most 65,535 bytes of its code from at most
+// four bytes of UTF-8. A link that inflates to more carries no program; the inflating stops
+// there, before the link is opened, so that a short link cannot fill the memory.
 const longestText = 4 * 65535;
 
 async function inflated(bytes) {
