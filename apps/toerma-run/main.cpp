@@ -35,13 +35,14 @@ constexpr const char* exit_status =
     "report; 1 when there is no display and no terminal; 2 for a bad command line or a "
     "program that cannot be read or is refused.";
 
-std::unique_ptr<OpenedDevices> open_devices() {
+// Nothing when neither is there; `refusal` then says why a terminal that is there cannot be used.
+std::unique_ptr<OpenedDevices> open_devices([[maybe_unused]] std::string& refusal) {
   std::unique_ptr<OpenedDevices> devices;
 #if TOERMA_HAVE_WINDOW
   devices = open_window();
 #endif
 #if TOERMA_HAVE_TERMINAL
-  if (!devices) devices = open_terminal();
+  if (!devices) devices = open_terminal(&refusal);
 #endif
   return devices;
 }
@@ -79,9 +80,11 @@ int main(int argc, char** argv) {
   std::shared_ptr<Program> first = program;
   if (!no_title) first = std::make_shared<TitleThenProgram>(program);
 
-  std::unique_ptr<OpenedDevices> devices = open_devices();
+  std::string refusal;
+  std::unique_ptr<OpenedDevices> devices = open_devices(refusal);
   if (!devices) {
-    command_line.fail("no display and no terminal to show the program on");
+    command_line.fail(refusal.empty() ? "no display and no terminal to show the program on"
+                                      : refusal);
     return no_display;
   }
   const ClosingLine place = [&](const Machine& m) -> std::optional<std::string> {

@@ -24,9 +24,9 @@ int main() {
   if (!devices) devices = toerma::open_terminal(&refusal);
 #endif
   if (!devices) {
-    std::fputs(refusal.empty() ? "toerma: no display and no terminal to show the title picture on\n"
-                               : refusal.c_str(),
-               stderr);
+    std::fprintf(stderr, "toerma: %s\n",
+                 refusal.empty() ? "no display and no terminal to show the title picture on"
+                                 : refusal.c_str());
     return 1;
   }
   // Both hosts' keyboards never run out of keys, so the run always ends with a code.

@@ -2,7 +2,6 @@
 // terminal too; the start-up messages are written before the picture appears.
 #include "platform/terminal/terminal_host.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -42,13 +41,10 @@ std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal) {
   if (!terminal_places_cursor(session->output_fd())) {
     session.reset();
     const char* term = std::getenv("TERM");
-    std::string why = "toerma: the terminal (TERM=";
-    why += term ? term : "";
-    why += ") cannot place its cursor, so the title picture cannot be drawn on it\n";
     if (refusal) {
-      *refusal = std::move(why);
-    } else {
-      std::fputs(why.c_str(), stderr);
+      *refusal = "the terminal (TERM=";
+      *refusal += term ? term : "";
+      *refusal += ") cannot place its cursor, so the title picture cannot be drawn on it";
     }
     return nullptr;
   }

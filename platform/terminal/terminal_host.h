@@ -11,8 +11,8 @@ namespace toerma {
 // Opens the terminal as display, keyboard and speaker; closing them restores the terminal.
 // Nothing, before anything is drawn, when the process has no terminal (neither standard input
 // and output nor /dev/tty) or when the terminal cannot place its cursor. The latter is said in
-// `refusal`, a line for standard error, or on standard error itself when there is no refusal to
-// fill. The keyboard never runs out of keys while the terminal is there, so a run on it always
+// `refusal`, when given: the reason, for the caller to put after its own name on standard
+// error. The keyboard never runs out of keys while the terminal is there, so a run on it always
 // ends.
 std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal = nullptr);
 

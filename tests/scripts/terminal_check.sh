@@ -235,6 +235,12 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   check_restored run_error
   [ "$(exit_code_of run_error)" = 3 ] ||
     fail "toerma-run: exit code $(exit_code_of run_error) after a report, not 3"
+  # A terminal that cannot place its cursor: one line, in toerma-run's name.
+  start_run run_dumb "TERM=dumb" "" "$build/toerma-run" "$cga"
+  check_restored run_dumb
+  [ "$(exit_code_of run_dumb)" = 1 ] || fail "toerma-run: exit code $(exit_code_of run_dumb) with TERM=dumb"
+  [ "$(cat "$work/run_dumb/stderr")" = "toerma-run: the terminal (TERM=dumb) cannot place its cursor, so the title picture cannot be drawn on it" ] ||
+    fail "toerma-run with TERM=dumb: standard error '$(cat "$work/run_dumb/stderr")'"
   want="toerma-run: $work/bad.stm:2: run-time error 5 (an argument outside what the service accepts) in: locate_text 30 1"
   [ "$(cat "$work/run_error/stderr")" = "$(printf 'Error 5  at pgm-ctr: 18 \n%s' "$want")" ] ||
     fail "toerma-run: standard error '$(cat "$work/run_error/stderr")'"
