@@ -2,7 +2,8 @@
 // a regular file is replaced at once by a whole new one, made beside it under a name no file
 // has; a symlink is followed, so that its target is replaced and the link stays; a device or a
 // pipe is written directly, never replaced by a file. Every tool's output and the window's
-// screenshots go through here.
+// screenshots go through here, but for toerma-capture's trace, which is written as the program
+// runs and so straight into its file.
 #pragma once
 
 #include <cstdint>
