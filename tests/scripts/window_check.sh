@@ -104,11 +104,15 @@ sleep 0.5
 running "$program_pid" || fail "toerma ended on the key x"
 xdotool key q
 ended() { ! running "$program_pid"; }
+# Waits for the program started last; fails unless it ended with exit code 0. $1 says after what.
+exits_with_zero() {
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status${1:+ $1}"
+}
 retry 10 ended || fail "toerma did not end on the key q"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
+exits_with_zero
 [ ! -s "$work/stdout" ] || fail "standard output is not empty"
 [ -z "$(xdotool search --name '^toerma$' 2>/dev/null)" ] || fail "the window is still there"
 
@@ -134,10 +138,7 @@ sleep 0.5
 running "$program_pid" || fail "Shift alone closed the window kept after the report"
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key space
 retry 10 ended || fail "toerma did not end on a key after the report"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after the report"
+exits_with_zero "after the report"
 grep -q '^Error 53 ' "$work/stderr" || fail "no report of error 53 on standard error"
 [ ! -s "$work/stdout" ] || fail "standard output is not empty after the report"
 
@@ -148,10 +149,7 @@ if [ -x "$build/window_close_request" ]; then
   retry 20 window_shown '^toerma$' || fail "no window for the third run"
   "$build/window_close_request" "$wid" || fail "the close request was not sent"
   retry 10 ended || fail "toerma did not end when its window was closed"
-  status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+  exits_with_zero "after closing the window"
   [ ! -s "$work/stdout" ] || fail "standard output is not empty after closing the window"
   closed="closed window ends it;"
 else
@@ -175,10 +173,7 @@ ends_a_loop() {
     *) kill -s "$how" "$program_pid" ;;
   esac
   retry 5 ended || fail "a program that never reads keys did not end on $how"
-  status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || fail "exit code $status after $how ended the loop"
+  exits_with_zero "after $how ended the loop"
 }
 ends_a_loop TERM
 ends_a_loop INT
@@ -196,10 +191,7 @@ shows_cga_frame() { shows_title_frame --frame "$work/cga.png"; }
 retry 20 shows_cga_frame || fail "toerma-run does not show the CGA demonstration's first screen"
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
 retry 10 ended || fail "toerma-run did not end on the key q"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "toerma-run: exit code $status"
+exits_with_zero "of toerma-run"
 [ ! -s "$work/stderr" ] || fail "toerma-run wrote to standard error"
 
 echo "PASS: window shown, title frame pixel for pixel, full screen follows the real size," \
