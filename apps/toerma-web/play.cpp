@@ -11,13 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "apps/toerma-web/page_run.h"
 #include "platform/browser/browser_host.h"
-#include "platform/posix/posix_system.h"
-#include "services/machine.h"
 #include "services/program_file.h"
 #include "services/program_open.h"
 #include "services/program_text.h"
-#include "services/run_system.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
 #include "title/title_program.h"
@@ -85,19 +83,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void toerma_play_run(const char* utf8, int size,
   }
   last_devices.reset();
   last_devices = open_browser("#screen");
-  PosixSystem::Settings settings;
-  settings.pass_stdout = true;  // the program's standard output goes to the browser's console
-  settings.environment = std::vector<std::string>{};
-  PosixSystem system(std::move(settings));
-  Host host{last_devices->display(), last_devices->keyboard(), system, last_devices->sound()};
-  Machine machine(host);
   std::shared_ptr<Program> first = program;
   if (after_title) first = std::make_shared<TitleThenProgram>(first);
-  // The page's keyboard never runs out of keys, so the run always ends with a code.
-  const int code = run_system(machine, first).value_or(0);
-  const auto statement = reported_statement(machine, *program);
-  const auto place = report_place(machine, *program, source_name);
-  page_run_ended(code, statement ? statement->line : 0, place ? place->c_str() : "");
+  run_on_page(*last_devices, first, [&](Machine& machine, int code) {
+    const auto statement = reported_statement(machine, *program);
+    const auto place = report_place(machine, *program, source_name);
+    page_run_ended(code, statement ? statement->line : 0, place ? place->c_str() : "");
+  });
 }
 
 // The Stop button: the running program ends at once.

@@ -128,9 +128,7 @@ BrowserKeyboard::~BrowserKeyboard() {
 
 bool BrowserKeyboard::press(const BrowserKey& key) {
   const BrowserKeyAction a = map_browser_key(key);
-  for (std::uint8_t code : a.codes) {
-    if (buffer_.size() < buffer_capacity) buffer_.push_back(code);
-  }
+  buffer_.type_all(a.codes);
   if (a.break_request) ++breaks_;
   if (a.command == PageCommand::toggle_full_screen) page_toggle_full_screen();
   if (!a.codes.empty() || a.break_request) page_key_arrived();
@@ -138,7 +136,7 @@ bool BrowserKeyboard::press(const BrowserKey& key) {
 }
 
 void BrowserKeyboard::type(std::uint8_t code) {
-  if (buffer_.size() < buffer_capacity) buffer_.push_back(code);
+  buffer_.type(code);
   page_key_arrived();
 }
 
@@ -148,10 +146,7 @@ void BrowserKeyboard::request_end() {
 }
 
 std::optional<std::uint8_t> BrowserKeyboard::take_key() {
-  if (buffer_.empty()) return std::nullopt;
-  const std::uint8_t code = buffer_.front();
-  buffer_.pop_front();
-  return code;
+  return buffer_.take();
 }
 
 KeyWait BrowserKeyboard::wait_for_key() {

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "platform/browser/key_codes.h"
 #include "platform/host.h"
+#include "platform/type_ahead.h"
 
 namespace toerma {
 
@@ -64,9 +64,6 @@ class BrowserKeyboard : public Keyboard {
   void request_end();
 
  private:
-  // Keys past this many are dropped until the program takes some, as a full buffer does.
-  static constexpr std::size_t buffer_capacity = 256;
-
   // The clock is read every this many statements; the thread goes back to the browser after
   // this long without a pause.
   static constexpr int statements_between_clock_reads = 64;
@@ -75,7 +72,7 @@ class BrowserKeyboard : public Keyboard {
   BrowserDisplay& display_;
   int statements_since_clock_read_ = 0;
   double last_turn_ = 0;
-  std::deque<std::uint8_t> buffer_;
+  TypeAhead buffer_;
   int breaks_ = 0;
   bool end_requested_ = false;
   std::string key_element_;  // empty: the document

@@ -6,9 +6,7 @@
 namespace toerma {
 
 void WindowKeyboard::apply(const KeyAction& action) {
-  for (std::uint8_t code : action.codes) {
-    if (buffer_.size() < buffer_capacity) buffer_.push_back(code);
-  }
+  buffer_.type_all(action.codes);
   if (action.break_request) ++breaks_;
   switch (action.command) {
     case WindowCommand::none:
@@ -47,10 +45,7 @@ void WindowKeyboard::handle(const SDL_Event& event) {
 std::optional<std::uint8_t> WindowKeyboard::take_key() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
-  if (buffer_.empty()) return std::nullopt;
-  const std::uint8_t code = buffer_.front();
-  buffer_.pop_front();
-  return code;
+  return buffer_.take();
 }
 
 KeyWait WindowKeyboard::wait_for_key() {

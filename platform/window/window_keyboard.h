@@ -8,9 +8,9 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 
 #include "platform/keyboard.h"
+#include "platform/type_ahead.h"
 #include "platform/window/key_mapping.h"
 #include "platform/window/window_display.h"
 
@@ -30,9 +30,6 @@ class WindowKeyboard : public Keyboard {
  private:
   void apply(const KeyAction& action);
 
-  // Keys past this many are dropped until the program takes some, as a full buffer does.
-  static constexpr std::size_t buffer_capacity = 256;
-
   // While a program computes, the events (a close, SDL's quit event for SIGTERM and SIGINT) are
   // looked at once this many statements have passed and this much time since the last look: a
   // clock read every few statements (the slowest statement, a long print that scrolls, takes
@@ -42,7 +39,7 @@ class WindowKeyboard : public Keyboard {
 
   WindowDisplay& display_;
   KeyMapper mapper_;
-  std::deque<std::uint8_t> buffer_;
+  TypeAhead buffer_;
   int breaks_ = 0;
   bool close_requested_ = false;
   int statements_since_clock_read_ = 0;

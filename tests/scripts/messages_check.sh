@@ -7,14 +7,8 @@
 #   bash messages_check.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/tally.sh"
 cd "$work"
-failures=0
-fail() {
-  echo "messages_check: $*"
-  failures=$((failures + 1))
-}
 
 # Mistakes that refuse the text before anything runs: name, text, the message after "TOOL: ".
 refused=(
@@ -93,8 +87,4 @@ status=0
 [ "$status" -eq 3 ] || fail "packed: status $status"
 [ "$(cat err.txt)" = "Error 5  at pgm-ctr: 18 " ] || fail "packed: '$(cat err.txt)'"
 
-if ((failures)); then
-  echo "messages_check: $failures failures"
-  exit 1
-fi
-echo "messages_check: every message names its place"
+end_checks "every message names its place"

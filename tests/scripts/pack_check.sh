@@ -7,13 +7,7 @@ set -euo pipefail
 build=$1
 source=$(cd "$2" && pwd)
 pack=$(cd "$build" && pwd)/toerma-pack
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "pack_check: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/tally.sh"
 
 # The unsigned little-endian number of WIDTH bytes at OFFSET of FILE.
 field() {
@@ -152,8 +146,4 @@ timeout 20 "$pack" "$work/zero.stm" -o "$work/zero.prg" 2>"$work/zero.txt" || st
 grep -q "longer than any program's text can be" "$work/zero.txt" || fail "/dev/zero: $(cat "$work/zero.txt")"
 [[ ! -e $work/zero.prg ]] || fail "a file was written for /dev/zero"
 
-if ((failures)); then
-  echo "pack_check: $failures failures"
-  exit 1
-fi
-echo "pack_check: ok"
+end_checks ok

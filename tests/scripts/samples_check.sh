@@ -7,13 +7,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 capture=$build/toerma-capture
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "samples_check: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/tally.sh"
 
 # first_screen NAME SAMPLE KEYS [OPTIONS...]: the frame and the state while it waits at the end
 # of KEYS, as NAME.png and NAME.json without the lines that depend on the way it was started.
@@ -38,5 +32,4 @@ for pair in cga:ega:C ega:cga:E; do
     fail "$sample: the state of the first screen from-$other differs from the one on the title"
 done
 
-((failures == 0)) || exit 1
-echo "samples checks passed"
+end_checks "each first screen is the same however it was started"

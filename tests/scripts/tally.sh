@@ -1,0 +1,18 @@
+# Sourced by the checks that go on after a failure and count the failures: $work, a temporary
+# folder removed on exit; fail MESSAGE says what failed, in the check's name; end_checks SUMMARY
+# ends with status 1 after any failure, and otherwise prints SUMMARY.
+check_name=$(basename "$0" .sh)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "$check_name: $*"
+  failures=$((failures + 1))
+}
+end_checks() {
+  if ((failures)); then
+    echo "$check_name: $failures failures"
+    exit 1
+  fi
+  echo "$check_name: $1"
+}
