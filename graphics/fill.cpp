@@ -1,6 +1,6 @@
 // Area fill: a scan-line flood fill bounded by the border colour and the clip rectangle.
 //
-// Each popped seed paints its span, right from the seed and then left, and then scans the row
+// Each popped seed finds its span, right from the seed and then left, paints it, and scans the row
 // above and the row below for runs to enter, pushing one seed per run from left to right. The
 // seeds wait on a stack of fixed size, taken last in, first out; a seed that finds it full is
 // dropped and the fill reports that it ran out of room. This order of work decides how many
@@ -93,6 +93,21 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       const unsigned m = border_bits | neither;
       const unsigned keep = (2u << (right - left)) - 1;
       unsigned seeds = ((~m & keep) + 1 + (border_bits << 1)) & neither;
+      // Most often the run that goes on from the span starts right at its L (88 per cent of the
+      // maze's seeds): that seed is pushed by a path of its own, in which its x is L and not
+      // the count of the zeros below its bit. The next span's x, and so where it reads and
+      // writes, then comes from the jump that picked the path, which the processor guesses,
+      // rather than from the pixels this scan loads, which it would have to wait for.
+      if ((seeds & 1u) != 0) {
+        if (!stack.push(left, y)) {
+          ran_out = true;
+          return;
+        }
+        const unsigned after = border_bits & ~1u;
+        newest = after != 0 ? Newest{true, left + std::countr_zero(after) - 1, true, left, y}
+                            : Newest{true, right, false, left, y};
+        seeds &= ~1u;
+      }
       while (seeds != 0) {
         const int i = std::countr_zero(seeds);
         if (!stack.push(left + i, y)) {
@@ -130,7 +145,8 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   // pixel and no use of the stack.
   int last_y = -1, last_left = 0, last_right = -1;
   auto covered_by_last = [&](int y, int left, int right) {
-    return y == last_y && last_left <= left && right <= last_right;
+    // One jump on the three comparisons together, not one for each.
+    return (y == last_y) & (last_left <= left) & (right <= last_right);
   };
 
   while (!stack.empty()) {
@@ -152,17 +168,23 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       right = find_colour(s, y, newest.known ? newest.free_to + 1 : x, x_max, border_colour) - 1;
     }
     newest.known = false;
-    if (right >= x) paint_run(s, y, x, right, paint);
     // Left from the pixel before the seed: down to the pixel after a border pixel, or to x min.
+    // The walk left reads only pixels left of the seed, so the span is painted after it, at once.
     int left = x_min;
-    if (x > x_min) {
-      left = find_colour_backwards(s, y, x - 1, x_min, border_colour) + 1;
-      if (left <= x - 1) paint_run(s, y, left, x - 1, paint);
-    }
-    // The seed pixel itself had the border colour by now: the span is empty.
+    if (x > x_min) left = find_colour_backwards(s, y, x - 1, x_min, border_colour) + 1;
     if (right < x) {
+      // The seed pixel itself had the border colour by now: the span is empty. Then nothing
+      // left of it is painted either: a seed is pushed at a pixel of neither colour, so only a
+      // span painted since, in a paint colour equal to the border colour, changed it; that span
+      // reached left from the seed pixel to a border pixel, or to x min, and left them so.
       left = x;
       right = x - 1;
+    } else if (right - left < short_run) {
+      // Without a jump on the span's length, which varies from span to span: nothing waits for
+      // the paint, but a wrong guess of its length would hold up the steps that follow.
+      paint_short_run(s, y, left, right, paint_colour);
+    } else {
+      paint_run(s, y, left, right, paint);
     }
     // The scans look at least at the pixel x = L.
     const int scan_right = std::max(left, right);

@@ -304,6 +304,39 @@ inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
   }
 }
 
+// Sets the pixels from `from` to `to` (from <= to, at most short_run pixels) of row y to the
+// colour, without a jump on the run's length: the group of 16 that holds the run is read, the
+// run's lanes are replaced and the group is written back, its other pixels as they were.
+TOERMA_RUN_INLINE void paint_short_run(ScreenState& s, int y, int from, int to,
+                                       const SearchColour& colour) {
+#if TOERMA_CHECK_PIXELS
+  if (from > to || to - from >= short_run || colour.c > highest_colour) std::abort();
+#endif
+#if defined(__SSE2__)
+  // The 16 bytes from edges + 16 - first have all ones from lane first on, and the 16 from
+  // edges + 32 - end all ones below lane end: both together mark the run's lanes.
+  alignas(16) static constexpr std::uint8_t edges[48] = {
+      0,    0,    0,    0,    0,    0,    0,    0,
+      0,    0,    0,    0,    0,    0,    0,    0,  // zeros
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // ones
+      0,    0,    0,    0,    0,    0,    0,    0,
+      0,    0,    0,    0,    0,    0,    0,    0,  // zeros
+  };
+  std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+  const int base = std::min(from, frame_width - short_run);
+  const int first = from - base, end = to - base + 1;  // the run's lanes: first to end - 1
+  const __m128i from_first = pixel_runs_detail::load(edges + 16 - first);
+  const __m128i below_end = pixel_runs_detail::load(edges + 32 - end);
+  const __m128i run = _mm_and_si128(from_first, below_end);
+  const __m128i group = pixel_runs_detail::load(row + base);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(row + base),
+                   _mm_or_si128(_mm_andnot_si128(run, group), _mm_and_si128(run, colour.v)));
+#else
+  paint_run(s, y, from, to, colour.c);
+#endif
+}
+
 }  // namespace toerma
 
 #undef TOERMA_RUN_INLINE

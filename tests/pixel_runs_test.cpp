@@ -77,20 +77,39 @@ TEST(PixelRuns, ShortRunBitsMarkWhatAPixelLoopFinds) {
 }
 
 TEST(PixelRuns, PaintSetsTheRunAndNothingElse) {
+  // Each painter with the longest run it takes: the short one writes back the whole group of 16
+  // around its run, which must come back as it was, also at the row's right end.
+  struct Painter {
+    const char* name;
+    void (*paint)(ScreenState&, int y, int from, int to);
+    int longest;
+  };
+  const Painter painters[] = {
+      {"paint_run", [](ScreenState& s, int y, int from, int to) { paint_run(s, y, from, to, 3); },
+       frame_width},
+      {"paint_short_run",
+       [](ScreenState& s, int y, int from, int to) {
+         paint_short_run(s, y, from, to, SearchColour(3));
+       },
+       short_run},
+  };
   const ScreenState before = rows_to_search();
-  ScreenState s = before;
-  for (int from = 0; from < frame_width; ++from) {
-    for (int to = from; to < frame_width; ++to) {
-      paint_run(s, 199, from, to, 3);
-      for (int x = 0; x < frame_width; ++x) {
-        const auto i = static_cast<std::size_t>(199 * frame_width + x);
-        const int want = from <= x && x <= to ? 3 : before.frame[i];
-        ASSERT_EQ(s.frame[i], want) << "run " << from << " to " << to << ", pixel " << x;
-        s.frame[i] = before.frame[i];
+  for (const Painter& painter : painters) {
+    SCOPED_TRACE(painter.name);
+    ScreenState s = before;
+    for (int from = 0; from < frame_width; ++from) {
+      for (int to = from; to < std::min(frame_width, from + painter.longest); ++to) {
+        painter.paint(s, 199, from, to);
+        for (int x = 0; x < frame_width; ++x) {
+          const auto i = static_cast<std::size_t>(199 * frame_width + x);
+          const int want = from <= x && x <= to ? 3 : before.frame[i];
+          ASSERT_EQ(s.frame[i], want) << "run " << from << " to " << to << ", pixel " << x;
+          s.frame[i] = before.frame[i];
+        }
       }
     }
+    EXPECT_EQ(s.frame, before.frame);
   }
-  EXPECT_EQ(s.frame, before.frame);
 }
 
 }  // namespace
