@@ -50,6 +50,23 @@ class SeedStack {
   int size_ = 0;
 };
 
+// A span of row y from L to R (at least checked_run pixels) whose only row to scan is next_y:
+// in an open region that row has no border pixel from L to R, and its pixel at L has neither
+// colour, so that its scan would push one seed, at L, whose run goes on to R, and nothing else.
+// When both ends of that part of the row look so, the span is painted by a pass that also
+// compares that row with the border colour, and true is returned when it found no border pixel.
+// Otherwise false, and the caller paints the span (again, when the pass found a border pixel:
+// the same pixels) and scans as usual. The paint changes only row y, which the scan does not
+// read. Compiled in the fill's loop but given plain values and no part of the loop's state: the
+// pushes stay in the loop, whose short spans are then compiled as before.
+[[gnu::always_inline]] inline bool paint_open_span(ScreenState& s, int y, int next_y, int left,
+                                                   int right, ColourNumber paint,
+                                                   ColourNumber border) {
+  const SearchColour border_colour(border), paint_colour(paint);
+  return ends_open(s, next_y, left, right, border_colour, paint_colour) &&
+         !paint_run_checking_row(s, y, left, right, paint_colour, next_y, border_colour);
+}
+
 }  // namespace
 
 bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumber border,
@@ -149,6 +166,14 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
     return (y == last_y) & (last_left <= left) & (right <= last_right);
   };
 
+  // The row a span of row y from L to R goes on to: the one row of the two next to it that
+  // needs a scan, or -1 when both do or neither does.
+  auto only_row_to_scan = [&](int y, int left, int right) {
+    const bool above = y > y_min && !covered_by_last(y - 1, left, right);
+    const bool below = y < y_max && !covered_by_last(y + 1, left, right);
+    return above == below ? -1 : above ? y - 1 : y + 1;
+  };
+
   while (!stack.empty()) {
     int x, y;
     if (newest.known) {
@@ -183,6 +208,19 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       // Without a jump on the span's length, which varies from span to span: nothing waits for
       // the paint, but a wrong guess of its length would hold up the steps that follow.
       paint_short_run(s, y, left, right, paint_colour);
+    } else if (int next_y; right - left + 1 >= checked_run &&
+                           (next_y = only_row_to_scan(y, left, right)) >= 0 &&
+                           paint_open_span(s, y, next_y, left, right, paint, border)) {
+      // The scan of row next_y would push one seed, at L, whose run goes on to R.
+      if (stack.push(left, next_y)) {
+        newest = {true, right, false, left, next_y};
+      } else {
+        ran_out = true;
+      }
+      last_y = y;
+      last_left = left;
+      last_right = right;
+      continue;
     } else {
       paint_run(s, y, left, right, paint);
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "graphics/screen_state.h"
 
@@ -302,6 +303,71 @@ inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
     p[n / 2] = c;
     p[n - 1] = c;
   }
+}
+
+// Whether the run from..to of row y (at least 16 pixels) may be open: its pixel at `from` has
+// neither colour a nor colour b, and none of its first 16 and last 16 pixels has colour a. The
+// groups at both ends give it with one jump.
+TOERMA_RUN_INLINE bool ends_open(const ScreenState& s, int y, int from, int to,
+                                 const SearchColour& colour_a, const SearchColour& colour_b) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+#if TOERMA_CHECK_PIXELS
+  if (to - from + 1 < 16) std::abort();
+#endif
+#if defined(__SSE2__)
+  const __m128i first = pixel_runs_detail::load(row + from);
+  const __m128i last = pixel_runs_detail::load(row + to - 15);
+  const __m128i a =
+      _mm_or_si128(_mm_cmpeq_epi8(first, colour_a.v), _mm_cmpeq_epi8(last, colour_a.v));
+  const unsigned b_at_from =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, colour_b.v))) & 1u;
+  return (static_cast<unsigned>(_mm_movemask_epi8(a)) | b_at_from) == 0;
+#else
+  bool closed = row[from] == colour_b.c;
+  for (int i = 0; i < 16; ++i) closed |= row[from + i] == colour_a.c || row[to - i] == colour_a.c;
+  return !closed;
+#endif
+}
+
+// The shortest run that paint_run_checking_row takes.
+inline constexpr int checked_run = 64;
+
+// Sets the pixels from `from` to `to` (to - from + 1 >= checked_run) of row y to the colour, as
+// paint_run does, and tells whether any pixel from..to of another row, other_y, has colour c.
+// One pass does both: each group of 16 stored to row y has the group below or above it
+// compared, the comparisons are combined and one mask is taken at the end. Loads and stores
+// stay within from..to; the last groups overlap the ones before them.
+TOERMA_RUN_INLINE bool paint_run_checking_row(ScreenState& s, int y, int from, int to,
+                                              const SearchColour& colour, int other_y,
+                                              const SearchColour& c) {
+#if TOERMA_CHECK_PIXELS
+  if (to - from + 1 < checked_run || colour.c > highest_colour || other_y == y) std::abort();
+#endif
+#if defined(__SSE2__)
+  std::uint8_t* p = pixel_runs_detail::row_of(s, y, from, to) + from;
+  const std::uint8_t* q = pixel_runs_detail::row_of(std::as_const(s), other_y, from, to) + from;
+  const int n = to - from + 1;
+  const __m128i v = colour.v, cv = c.v;
+  __m128i found = _mm_setzero_si128();
+  auto step = [&](int i) __attribute__((always_inline)) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    found = _mm_or_si128(found, _mm_cmpeq_epi8(pixel_runs_detail::load(q + i), cv));
+  };
+  for (int i = 0; i < n - 4 * 16; i += 4 * 16) {
+    step(i);
+    step(i + 16);
+    step(i + 32);
+    step(i + 48);
+  }
+  step(n - 64);
+  step(n - 48);
+  step(n - 32);
+  step(n - 16);
+  return _mm_movemask_epi8(found) != 0;
+#else
+  paint_run(s, y, from, to, colour.c);
+  return find_colour(s, other_y, from, to, c) <= to;
+#endif
 }
 
 // Sets the pixels from `from` to `to` (from <= to, at most short_run pixels) of row y to the

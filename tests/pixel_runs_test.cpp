@@ -76,6 +76,43 @@ TEST(PixelRuns, ShortRunBitsMarkWhatAPixelLoopFinds) {
   }
 }
 
+TEST(PixelRuns, PaintCheckingARowTellsWhatAPixelLoopFinds) {
+  // The paint of a wide run of row 0 that also looks at the same part of a sparse row: its
+  // answer, and the ends test before it, against pixel loops, for every run it takes; the paint
+  // must set the run and nothing else, as paint_run does.
+  const ScreenState before = rows_to_search();
+  auto pixel = [&](int y, int x) {
+    return before.frame[static_cast<std::size_t>(y * frame_width + x)];
+  };
+  ScreenState s = before;
+  for (const int other_y : {100, 199}) {
+    for (const ColourNumber c : {ColourNumber{1}, ColourNumber{3}}) {
+      for (int from = 0; from + checked_run <= frame_width; ++from) {
+        for (int to = from + checked_run - 1; to < frame_width; ++to) {
+          bool any = false, at_ends = pixel(other_y, from) == 2;
+          for (int x = from; x <= to; ++x) {
+            any |= pixel(other_y, x) == c;
+            at_ends |= pixel(other_y, x) == c && (x < from + 16 || x > to - 16);
+          }
+          ASSERT_EQ(ends_open(s, other_y, from, to, SearchColour(c), SearchColour(2)), !at_ends)
+              << "row " << other_y << " colour " << int{c} << " from " << from << " to " << to;
+          ASSERT_EQ(
+              paint_run_checking_row(s, 0, from, to, SearchColour(2), other_y, SearchColour(c)),
+              any)
+              << "row " << other_y << " colour " << int{c} << " from " << from << " to " << to;
+          for (int x = 0; x < frame_width; ++x) {
+            const auto i = static_cast<std::size_t>(x);
+            ASSERT_EQ(s.frame[i], from <= x && x <= to ? 2 : pixel(0, x))
+                << "run " << from << " to " << to << ", pixel " << x;
+            s.frame[i] = before.frame[i];
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(s.frame, before.frame);  // no other row written
+}
+
 TEST(PixelRuns, PaintSetsTheRunAndNothingElse) {
   // Each painter with the longest run it takes: the short one writes back the whole group of 16
   // around its run, which must come back as it was, also at the row's right end.
