@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <utility>
 
 #include "graphics/ellipse.h"
 #include "graphics/figures.h"
@@ -71,36 +69,15 @@ std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, d
       m, Extended::from_long_double(extended(static_cast<long double>(q))) * Extended::from_int(r));
 }
 
-// The 64-bit cosine and sine of an angle, kept for the last two angles asked for: an arc takes
-// two, and a picture draws its arcs mostly with the same few angles, concentric arcs with the
-// same two. Each value is the one the library gives for that angle, whether it was kept or not.
-struct CosineSine {
-  std::uint32_t bits;  // of the angle, a finite float
-  double cos, sin;
-};
-
-CosineSine cosine_sine(float q) {
-  thread_local CosineSine kept[2] = {{0, 1.0, 0.0}, {0, 1.0, 0.0}};  // cos 0 and sin 0, exact
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &q, sizeof bits);
-  if (kept[0].bits == bits) return kept[0];
-  if (kept[1].bits != bits) {
-    kept[1] = {bits, std::cos(double{q}), std::sin(double{q})};
-  }
-  std::swap(kept[0], kept[1]);  // the newest first
-  return kept[0];
-}
-
 }  // namespace
 
 // y negated, since y grows downwards.
 ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b) {
   const float q = std::fabs(angle);
-  const CosineSine trig = cosine_sine(q);
   const std::int16_t dx =
-      rounded_trig_product(m, q, a, trig.cos, [](long double t) { return std::cos(t); });
+      rounded_trig_product(m, q, a, std::cos(double{q}), [](long double t) { return std::cos(t); });
   const std::int16_t dy =
-      rounded_trig_product(m, q, b, trig.sin, [](long double t) { return std::sin(t); });
+      rounded_trig_product(m, q, b, std::sin(double{q}), [](long double t) { return std::sin(t); });
   return {dx, wrap16(-std::int64_t{dy})};
 }
 
