@@ -56,10 +56,10 @@ std::int16_t rounded_value(GraphicsContext& m, double approx, Precise extended) 
 // unit of its last bit of it, and one float in 40 or so gets the other neighbour. The two
 // platforms can part only there, and only for a product that the one unit, at most 2e-15 for
 // a radius within the 16-bit range, carries across a half: about one arc end in 10^16.
-template <typename Fast, typename Precise>
-std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, Fast fast,
+template <typename Precise>
+std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, double trig,
                                   Precise extended) {
-  const double v = fast(double{q}) * r;
+  const double v = trig * r;
   const double whole = std::floor(v);
   const double rest = v - whole;  // exact
   if (std::fabs(rest - 0.5) > 1e-9 && std::fabs(v) < 32767.0) {
@@ -74,10 +74,10 @@ std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, F
 // y negated, since y grows downwards.
 ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b) {
   const float q = std::fabs(angle);
-  const std::int16_t dx = rounded_trig_product(
-      m, q, a, [](double t) { return std::cos(t); }, [](long double t) { return std::cos(t); });
-  const std::int16_t dy = rounded_trig_product(
-      m, q, b, [](double t) { return std::sin(t); }, [](long double t) { return std::sin(t); });
+  const std::int16_t dx =
+      rounded_trig_product(m, q, a, std::cos(double{q}), [](long double t) { return std::cos(t); });
+  const std::int16_t dy =
+      rounded_trig_product(m, q, b, std::sin(double{q}), [](long double t) { return std::sin(t); });
   return {dx, wrap16(-std::int64_t{dy})};
 }
 

@@ -17,12 +17,21 @@
 
 namespace toerma {
 
-int arc_position(int dx, int dy) {
+namespace {
+
+// arc_position, compiled in place where the stepper tests its points.
+[[gnu::always_inline]] inline int position_of(int dx, int dy) {
   const int u = -dy;
   if (dx >= 0 && u >= 0) return u - dx;
   if (dx < 0 && u >= 0) return 2000 - dx - u;
   if (dx < 0) return 4000 + dx - u;
   return 6000 + dx + u;
+}
+
+}  // namespace
+
+int arc_position(int dx, int dy) {
+  return position_of(dx, dy);
 }
 
 bool ArcRule::keeps(int dx, int dy) const {
@@ -320,6 +329,37 @@ struct ClipOffsets {
   }
 };
 
+// The arc rule as one unsigned comparison a point: the positions from s to e when e > s, all
+// but those from e + 1 to s - 1 otherwise (all of them when e is s or s - 1).
+struct ArcTest {
+  int lo;
+  unsigned count;
+  bool inverted;
+  explicit ArcTest(const ArcRule& r)
+      : lo(r.e > r.s ? r.s : r.e + 1),
+        count(static_cast<unsigned>(r.e > r.s ? r.e - r.s + 1 : std::max(r.s - r.e - 1, 0))),
+        inverted(r.e <= r.s) {}
+  bool keeps(int position) const {
+    return (static_cast<unsigned>(position - lo) < count) != inverted;
+  }
+};
+
+// Which of the four points of the step at (x, y) the arc keeps, as bits in their order:
+// (x, y), (-x, y), (x, -y), (-x, -y) from the centre. Off the axes (x and y above 0) the four
+// lie in one quarter each, where arc_position is x - y plus or minus a constant: from d = x - y,
+// 6000 + d, 4000 - d, -d and 2000 + d (y grows downwards). Only the first point (x = 0) and
+// those on the row of the centre (y = 0) take arc_position itself.
+[[gnu::always_inline]] inline unsigned kept_points(const ArcTest& test, int x, int y) {
+  if (x != 0 && y != 0) [[likely]] {
+    const int d = x - y;
+    return unsigned{test.keeps(6000 + d)} | unsigned{test.keeps(4000 - d)} << 1 |
+           unsigned{test.keeps(-d)} << 2 | unsigned{test.keeps(2000 + d)} << 3;
+  }
+  return unsigned{test.keeps(position_of(x, y))} | unsigned{test.keeps(position_of(-x, y))} << 1 |
+         unsigned{test.keeps(position_of(x, -y))} << 2 |
+         unsigned{test.keeps(position_of(-x, -y))} << 3;
+}
+
 // Steps through a stretch, setting the given points of each step, those that the arc keeps
 // when there is an arc. The stepper is copied in and out, so that it stays in registers: the
 // stores into the frame could otherwise alias it.
@@ -329,21 +369,23 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
   Stepper st = stepper;
   std::uint8_t* const frame = s.frame.data();
   const unsigned points = all_four ? 15u : stretch.points;
+  const ArcTest test = with_arc ? ArcTest(*arc) : ArcTest(ArcRule{0, 0});
   // The centre's index may lie outside the frame; only the sums that lie inside are used.
   const std::ptrdiff_t centre = std::ptrdiff_t{c.y} * frame_width + c.x;
   while (!st.done() && st.x() <= stretch.x_end && st.y() >= stretch.y_end) {
     const std::int64_t x = st.x(), y = st.y();
     const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * frame_width;
-    auto set = [&](unsigned i, std::ptrdiff_t at, int dx, int dy) {
-      if ((points >> i & 1u) == 0) return;
-      if (with_arc && !arc->keeps(dx, dy)) return;
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const unsigned set_points = with_arc ? points & kept_points(test, ix, iy) : points;
+    auto set = [&](unsigned i, std::ptrdiff_t at, [[maybe_unused]] int dx,
+                   [[maybe_unused]] int dy) {
+      if ((set_points >> i & 1u) == 0) return;
 #if TOERMA_CHECK_PIXELS
       const ScreenPoint p{static_cast<std::int16_t>(c.x + dx), static_cast<std::int16_t>(c.y + dy)};
       if (!in_clip(s, p) || at != std::ptrdiff_t{p.y} * frame_width + p.x) std::abort();
 #endif
       frame[at] = colour;
     };
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     const auto px = static_cast<std::ptrdiff_t>(x);
     set(0, centre + row + px, ix, iy);
     set(1, centre + row - px, -ix, iy);
@@ -358,15 +400,19 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
 // four points set without a check, in two plain loops, one a region, with everything in
 // registers. The rows cy + y and cy - y are kept as pointers to their column cx, moved by a row
 // when y goes down. A small circle is little more than this loop, so it is worth its own copy.
+//
+// With an arc, each point is set where the arc keeps it (kept_points).
+template <bool with_arc>
 [[gnu::noinline]] void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
                                        std::int64_t k, std::int64_t ka, std::int64_t kb,
-                                       ColourNumber colour) {
+                                       ColourNumber colour, const ArcRule* arc) {
   std::uint8_t* const centre = s.frame.data() + std::ptrdiff_t{c.y} * frame_width + c.x;
   std::ptrdiff_t x = 0;  // below 6600, as y
   std::int64_t y = b, p = 0, t = 2 * kb * b, e = kb * b * b - k;
   std::uint8_t* below = centre + static_cast<std::ptrdiff_t>(b) * frame_width;
   std::uint8_t* above = centre - static_cast<std::ptrdiff_t>(b) * frame_width;
-  auto set4 = [&] {
+  const ArcTest test = with_arc ? ArcTest(*arc) : ArcTest(ArcRule{0, 0});
+  auto set4 = [&]() __attribute__((always_inline)) {
 #if TOERMA_CHECK_PIXELS
     for (const int dy : {-1, 1}) {
       for (const int dx : {-1, 1}) {
@@ -376,10 +422,18 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
       }
     }
 #endif
-    below[x] = colour;
-    below[-x] = colour;
-    above[x] = colour;
-    above[-x] = colour;
+    if constexpr (with_arc) {
+      const unsigned keep = kept_points(test, static_cast<int>(x), static_cast<int>(y));
+      if ((keep & 1u) != 0) below[x] = colour;
+      if ((keep & 2u) != 0) below[-x] = colour;
+      if ((keep & 4u) != 0) above[x] = colour;
+      if ((keep & 8u) != 0) above[-x] = colour;
+    } else {
+      below[x] = colour;
+      below[-x] = colour;
+      above[x] = colour;
+      above[-x] = colour;
+    }
   };
   do {  // the first region, while P < T after a step
     set4();
@@ -422,15 +476,16 @@ void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
   if (std::max(ua, ub) > largest_radius) return;  // also every negative radius
   Stepper st(ua, ub);
   const ClipOffsets clip(s.clip, c);
-  if (arc == nullptr) {
-    // The whole curve inside: every point lies within x_cap and b of the centre.
-    const Range all_x{std::max(clip.right.lo, clip.left.lo), std::min(clip.right.hi, clip.left.hi)};
-    const Range all_y{std::max(clip.below.lo, clip.above.lo),
-                      std::min(clip.below.hi, clip.above.hi)};
-    if (all_x.has(0) && all_x.has(st.x_cap()) && all_y.has(0) && all_y.has(ub)) {
-      step_all_inside(s, c, ub, st.k(), st.ka(), st.kb(), colour);
-      return;
+  // The whole curve inside: every point lies within x_cap and b of the centre.
+  const Range all_x{std::max(clip.right.lo, clip.left.lo), std::min(clip.right.hi, clip.left.hi)};
+  const Range all_y{std::max(clip.below.lo, clip.above.lo), std::min(clip.below.hi, clip.above.hi)};
+  if (all_x.has(0) && all_x.has(st.x_cap()) && all_y.has(0) && all_y.has(ub)) {
+    if (arc == nullptr) {
+      step_all_inside<false>(s, c, ub, st.k(), st.ka(), st.kb(), colour, arc);
+    } else {
+      step_all_inside<true>(s, c, ub, st.k(), st.ka(), st.kb(), colour, arc);
     }
+    return;
   }
   int stepped_since_skip = min_skip;
   while (!st.done()) {

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "graphics/figures.h"
 #include "graphics/screen.h"
 
 namespace toerma {
@@ -163,6 +165,34 @@ TEST(EllipseStepper, MatchesThePlainStepperForArcs) {
   for (int a = 1; a <= 2000; a += 3) {
     const ArcRule arc{position(random), position(random)};
     if (!all_placements_match(cmp, a, static_cast<int>(std::lround(a * 0.8333333)), &arc)) return;
+  }
+}
+
+// Arcs whose ends lie on the curve, as the circle service forms them: ends on the axes and
+// beside them (the first point and the centre's row are tested apart from the rest of a quarter),
+// positions below 0 (points right of the diagonal above the centre), and rules whose end is
+// their start or just before or after it. Small radii, so that most curves lie inside the clip.
+TEST(EllipseStepper, MatchesThePlainStepperForArcsEndingOnTheCurve) {
+  Comparison cmp;
+  const int radii[][2] = {{1, 1}, {2, 2}, {5, 4}, {7, 6}, {10, 8}, {12, 10}, {15, 12}, {40, 33}};
+  const double angles[] = {0, 0.3, 0.785, 1.57, 2.2, 3.1416, 4.0, 4.71, 5.5};
+  for (const auto& [a, b] : radii) {
+    std::vector<int> ends;
+    for (const double q : angles) {
+      ends.push_back(arc_position(static_cast<int>(std::lround(std::cos(q) * a)),
+                                  -static_cast<int>(std::lround(std::sin(q) * b))));
+    }
+    for (const int axis : {-a, b, 2000 + a, 6000 - b}) {
+      for (const int d : {-1, 0, 1}) ends.push_back(axis + d);
+    }
+    for (const int s : ends) {
+      for (const int e : ends) {
+        for (const int shift : {-1, 0}) {
+          const ArcRule arc{s, e + shift};
+          if (!all_placements_match(cmp, a, b, &arc)) return;
+        }
+      }
+    }
   }
 }
 
