@@ -57,12 +57,11 @@ class SeedStack {
 // compares that row with the border colour, and true is returned when it found no border pixel.
 // Otherwise false, and the caller paints the span (again, when the pass found a border pixel:
 // the same pixels) and scans as usual. The paint changes only row y, which the scan does not
-// read. Compiled in the fill's loop but given plain values and no part of the loop's state: the
-// pushes stay in the loop, whose short spans are then compiled as before.
+// read. Compiled in the fill's loop but given no part of the loop's state: the pushes stay in
+// the loop, whose short spans are then compiled as before.
 [[gnu::always_inline]] inline bool paint_open_span(ScreenState& s, int y, int next_y, int left,
-                                                   int right, ColourNumber paint,
-                                                   ColourNumber border) {
-  const SearchColour border_colour(border), paint_colour(paint);
+                                                   int right, const SearchColour& paint_colour,
+                                                   const SearchColour& border_colour) {
   return ends_open(s, next_y, left, right, border_colour, paint_colour) &&
          !paint_run_checking_row(s, y, left, right, paint_colour, next_y, border_colour);
 }
@@ -208,9 +207,10 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       // Without a jump on the span's length, which varies from span to span: nothing waits for
       // the paint, but a wrong guess of its length would hold up the steps that follow.
       paint_short_run(s, y, left, right, paint_colour);
-    } else if (int next_y; right - left + 1 >= checked_run &&
-                           (next_y = only_row_to_scan(y, left, right)) >= 0 &&
-                           paint_open_span(s, y, next_y, left, right, paint, border)) {
+    } else if (int next_y;
+               right - left + 1 >= checked_run &&
+               (next_y = only_row_to_scan(y, left, right)) >= 0 &&
+               paint_open_span(s, y, next_y, left, right, paint_colour, border_colour)) {
       // The scan of row next_y would push one seed, at L, whose run goes on to R.
       if (stack.push(left, next_y)) {
         newest = {true, right, false, left, next_y};
