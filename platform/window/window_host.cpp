@@ -14,6 +14,7 @@
 #include "platform/window/window_display.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_sound.h"
+#include "platform/window/x11_errors.h"
 
 namespace toerma {
 namespace {
@@ -105,6 +106,7 @@ std::unique_ptr<OpenedDevices> open_window() {
   // environment's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  pass_over_late_wakeups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "toerma: cannot open a window: %s\n", SDL_GetError());
     return nullptr;

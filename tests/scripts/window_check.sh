@@ -31,6 +31,16 @@ fail() {
 
 start_xvfb 1920x1440x24 || fail "no X server"
 
+# An X error ends the program with status 1 as Xlib's handler does, except a SendEvent to a
+# window already gone: SDL's wake-up of its own event wait, racing the window's end.
+if [ -x "$build/x11_error_check" ]; then
+  status=0
+  "$build/x11_error_check" >"$work/stdout" 2>"$work/stderr" || status=$?
+  grep -qx 'late wake-up passed' "$work/stdout" || fail "a late wake-up ended the process"
+  [ "$status" -eq 1 ] && grep -q 'X_MapWindow' "$work/stderr" ||
+    fail "another X error did not end the process with status 1 and Xlib's message"
+fi
+
 # A video driver that shows nothing is no display: the terminal is used, and without one the
 # program says so and ends rather than waiting in a window nobody sees.
 status=0
@@ -114,7 +124,10 @@ exits_with_zero() {
 retry 10 ended || fail "toerma did not end on the key q"
 exits_with_zero
 [ ! -s "$work/stdout" ] || fail "standard output is not empty"
-[ -z "$(xdotool search --name '^toerma$' 2>/dev/null)" ] || fail "the window is still there"
+# The server drops the window when it reads the end of the program's connection, a moment
+# after the process is gone.
+window_gone() { [ -z "$(xdotool search --name '^toerma$' 2>/dev/null)" ]; }
+retry 5 window_gone || fail "the window is still there"
 
 # A run-time error's report stays readable: the window keeps the picture with the report, its
 # title says the program has ended, and any key closes it; the report goes to standard error

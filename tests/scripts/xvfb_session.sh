@@ -32,10 +32,12 @@ retry() {
 }
 
 # Starts Xvfb with a screen of $1 (WxHxDEPTH) on a display number it picks itself (it writes
-# the number to the descriptor once it accepts clients) and points DISPLAY at it.
+# the number to the descriptor once it accepts clients) and points DISPLAY at it. The server
+# keeps running between clients: a server that resets when its last client leaves drops a
+# client that connects during the reset (SDL's first look at the display is such a moment).
 start_xvfb() {
   trap end_session EXIT
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   if ! retry 20 test -s "$work/display"; then
     echo "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -46,10 +48,16 @@ start_xvfb() {
 }
 
 # Sets $wid to the program's window once it is on the screen; says so and fails at once when
-# the program ended.
+# the program ended, with how it ended (a signal leaves nothing on standard error).
 window_shown() {
   if ! running "$program_pid"; then
-    echo "the program ended before its window was shown"
+    local status=0
+    wait "$program_pid" || status=$?
+    if [ "$status" -gt 128 ]; then
+      echo "the program ended before its window was shown, killed by signal $((status - 128))"
+    else
+      echo "the program ended before its window was shown, with exit code $status"
+    fi
     [ -s "$work/stderr" ] && cat "$work/stderr"
     exit 1
   fi
