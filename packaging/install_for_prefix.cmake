@@ -1,7 +1,10 @@
 # Run by `cmake --install`: makes the desktop entry, the manual pages and the changelog for the
 # prefix being installed to and installs them, the pages and the changelog compressed as Debian
 # keeps them. The variables come from packaging/CMakeLists.txt.
-set(out ${TOERMA_PACKAGING_BINARY_DIR}/for_prefix)
+# A folder of its own for each destination, so that installs to two prefixes at once (the
+# install check beside a package build) do not take each other's files.
+string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(out ${TOERMA_PACKAGING_BINARY_DIR}/for_prefix/${destination})
 file(MAKE_DIRECTORY ${out})
 
 set(TOERMA_SAMPLE_DIR ${CMAKE_INSTALL_PREFIX}/${TOERMA_DATADIR}/toerma)
@@ -29,3 +32,4 @@ foreach(page toerma.6 toerma-capture.1 toerma-pack.1 toerma-run.1)
 endforeach()
 configure_file(${TOERMA_PACKAGING_SOURCE_DIR}/changelog ${out}/changelog @ONLY)
 install_compressed(${out}/changelog ${TOERMA_DOCDIR})
+file(REMOVE_RECURSE ${out})
