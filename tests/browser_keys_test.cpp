@@ -1,5 +1,6 @@
-// The page's key mapping: the browser's key presses (key name and modifiers) become the PC
-// character codes of the type-ahead buffer, by the window's rules. No browser is needed.
+// The page's keys: the browser's key presses (key name and modifiers) reach the PC keyboard as
+// its key events; the PC keyboard's own rules are tested in pc_keyboard_test.cpp. No browser
+// is needed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,16 +30,12 @@ TEST(BrowserKeys, KeyPressesGiveThePcCharacterCodes) {
        {.key = "@", .ctrl = true, .alt = true, .alt_graph = true},
        {'@'}},
       {"Enter", {.key = "Enter"}, {13}},
-      {"Escape", {.key = "Escape"}, {27}},
       {"Backspace", {.key = "Backspace"}, {8}},
       {"Tab", {.key = "Tab"}, {9}},
       {"Shift+Tab, the back tab", {.key = "Tab", .shift = true}, {0}},
       {"Ctrl+letter", {.key = "c", .ctrl = true}, {3}},
       {"Ctrl+Shift+letter", {.key = "Z", .ctrl = true, .shift = true}, {26}},
-      {"Ctrl+[ and Ctrl+-", {.key = "[", .ctrl = true}, {27}},
       {"Ctrl+Enter", {.key = "Enter", .ctrl = true}, {10}},
-      {"Ctrl+Backspace", {.key = "Backspace", .ctrl = true}, {127}},
-      {"Ctrl+2 is code 0", {.key = "2", .ctrl = true}, {0}},
       {"Ctrl with another character gives nothing", {.key = "1", .ctrl = true}, {}},
       {"Alt combinations give code 0", {.key = "a", .alt = true}, {0}},
       {"function and cursor keys give code 0", {.key = "F1"}, {0}},
@@ -47,6 +44,9 @@ TEST(BrowserKeys, KeyPressesGiveThePcCharacterCodes) {
       {"a dead key waits for its letter", {.key = "Dead"}, {}, false},
       {"a key the browser cannot name", {.key = "Unidentified"}, {}, false},
       {"Ctrl+Break", {.key = "Pause", .ctrl = true}, {0}, true, true},
+      {"Ctrl+Break as some browsers name it", {.key = "Cancel", .ctrl = true}, {0}, true, true},
+      {"a name of two characters is a key without a character", {.key = "e\xcc\x81"}, {0}},
+      {"AltGr with Enter is no AltGr", {.key = "Enter", .ctrl = true, .alt_graph = true}, {13}},
       {"F11 is the page's", {.key = "F11"}, {}, true, false, PageCommand::toggle_full_screen},
       {"Alt+Enter is the page's",
        {.key = "Enter", .alt = true},

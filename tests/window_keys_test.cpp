@@ -1,13 +1,12 @@
-// The window's key mapping: key presses and text input, in the order the window system sends
-// them, become the PC character codes of the type-ahead buffer. No window is opened.
+// The window's keys: SDL's key presses and text input, in the order the window system sends
+// them, reach the PC keyboard as its key events, each character once. The PC keyboard's own
+// rules are tested in pc_keyboard_test.cpp. No window is opened.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/window/key_mapping.h"
-#include "platform/window/window_keyboard.h"
 
 namespace toerma {
 namespace {
@@ -51,11 +50,6 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
   const Case cases[] = {
       {"a letter", {press(SDLK_x), text("x")}, {'x'}},
       {"a capital with Shift", {press(SDLK_LSHIFT), press(SDLK_a, shift), text("A")}, {'A'}},
-      {"umlauts by their code page codes",
-       {press(0xE4), text("ä"), press(0xE4, shift), text("Ä"), press(0xFC), text("ü"),
-        press(0xF6, shift), text("Ö")},
-       {132, 142, 129, 153}},
-      {"a character the code page lacks", {press(SDLK_e, ralt), text("€")}, {0}},
       {"AltGr types the third character", {press(SDLK_q, ralt), text("@")}, {'@'}},
       {"a dead key and its letter", {press(SDLK_CARET), press(SDLK_e), text("ê")}, {136}},
       {"a text of two characters", {text("ab")}, {'a', 'b'}},
@@ -65,9 +59,9 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
         press(SDLK_TAB)},
        {13, 13, 27, 8, 9}},
       {"Shift+Tab has no character", {press(SDLK_TAB, shift)}, {0}},
-      {"Ctrl+A to Ctrl+Z",
-       {press(SDLK_a, ctrl), press(SDLK_c, ctrl), press(SDLK_z, ctrl), press(SDLK_c, ctrl | shift)},
-       {1, 3, 26, 3}},
+      {"Ctrl+A to Ctrl+Z, by the key's own letter",
+       {press(SDLK_a, ctrl), press(SDLK_z, ctrl), press(SDLK_c, ctrl | shift)},
+       {1, 26, 3}},
       {"other Ctrl codes",
        {press(SDLK_LEFTBRACKET, ctrl), press(SDLK_RETURN, ctrl), press(SDLK_BACKSPACE, ctrl)},
        {27, 10, 127}},
@@ -77,6 +71,7 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
         press(SDLK_PAGEDOWN), press(SDLK_F12, shift), press(SDLK_LEFT, ctrl)},
        {0, 0, 0, 0, 0, 0, 0, 0}},
       {"an Alt combination is one 0, its text swallowed", {press(SDLK_a, lalt), text("a")}, {0}},
+      {"a keypad character with Ctrl is no Ctrl code", {press(SDLK_KP_MINUS, ctrl), text("-")}, {}},
       {"the text after a key without a character still counts",
        {press(SDLK_F1), press(SDLK_a), text("a")},
        {0, 'a'}},
@@ -122,37 +117,6 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
                                   << describe(c.codes);
     EXPECT_EQ(got.break_request, c.breaks > 0) << c.what;
     EXPECT_EQ(got.command, c.command) << c.what;
-  }
-}
-
-// The type-ahead buffer hands keys out in the order typed (Q then C typed quickly at the title
-// must end it, not start a demonstration), and keeps at most its capacity.
-TEST(WindowKeys, TypeAheadKeepsTheOrderTypedUpToItsCapacity) {
-  const auto text_event = [](const char* t) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, t, sizeof e.text.text - 1);
-    return e;
-  };
-  const auto taken = [](WindowKeyboard& keyboard) {
-    std::string keys;
-    while (auto key = keyboard.take_key()) keys += static_cast<char>(*key);
-    return keys;
-  };
-  WindowDisplay display;  // never opened: no window is needed for the buffer
-  {
-    WindowKeyboard keyboard(display);
-    keyboard.handle(text_event("qc"));
-    keyboard.handle(text_event("x"));
-    keyboard.handle(text_event("e"));
-    EXPECT_EQ(taken(keyboard), "qcxe");
-  }
-  {
-    WindowKeyboard keyboard(display);
-    for (int i = 0; i < 300; ++i) keyboard.handle(text_event(i < 256 ? "a" : "b"));
-    EXPECT_EQ(taken(keyboard), std::string(256, 'a')) << "keys past the capacity are dropped";
-    keyboard.handle(text_event("z"));
-    EXPECT_EQ(taken(keyboard), "z") << "room again once the keys are taken";
   }
 }
 

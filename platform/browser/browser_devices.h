@@ -8,7 +8,7 @@
 
 #include "platform/browser/key_codes.h"
 #include "platform/host.h"
-#include "platform/type_ahead.h"
+#include "platform/pc_keyboard/type_ahead.h"
 
 namespace toerma {
 

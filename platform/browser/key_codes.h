@@ -1,14 +1,13 @@
-// The page's keyboard as the PC's: a key press of the browser (its KeyboardEvent key name and
-// modifiers) becomes the character codes a PC keyboard puts into its type-ahead buffer, by the
-// same rules as the window: printable characters by their code page 437 code (0 for one the
-// code page lacks), Enter, Escape, Backspace and Tab, the Ctrl combinations, and one code 0 for
-// every key without a character. A few keys belong to the page and never reach the program.
-// No browser here: the names and numbers alone.
+// The page's keys: a key press of the browser (its KeyboardEvent key name and modifiers)
+// becomes the PC keyboard's key event (platform/pc_keyboard), and so its character codes. A few
+// keys belong to the page and never reach the program. No browser here: the names alone.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/pc_keyboard/pc_keyboard.h"
 
 namespace toerma {
 
@@ -32,6 +31,9 @@ struct BrowserKeyAction {
   bool handled = false;  // the browser's own action for the key is to be prevented
   friend bool operator==(const BrowserKeyAction&, const BrowserKeyAction&) = default;
 };
+
+// A key press as the PC keyboard's key event.
+KeyEvent browser_key_event(const BrowserKey& key);
 
 BrowserKeyAction map_browser_key(const BrowserKey& key);
 

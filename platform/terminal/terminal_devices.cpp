@@ -102,10 +102,7 @@ void TerminalDisplay::draw() {
 
 std::optional<std::uint8_t> TerminalKeyboard::take_key() {
   if (keys_.empty() && !gone_) take_input(0);
-  if (keys_.empty()) return std::nullopt;
-  const std::uint8_t key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.take();
 }
 
 KeyWait TerminalKeyboard::wait_for_key() {
@@ -151,7 +148,7 @@ bool TerminalKeyboard::take_input(int timeout_ms) {
     decoder_.end_of_input(decoded_);
   }
   if (gone_ && decoder_.pending()) decoder_.end_of_input(decoded_);
-  keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+  keys_.type_all(decoded_);
   decoded_.clear();
   return !gone_;
 }

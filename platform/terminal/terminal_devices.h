@@ -4,12 +4,12 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keyboard/type_ahead.h"
 #include "platform/sound.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/key_decoder.h"
@@ -58,7 +58,7 @@ class TerminalKeyboard : public Keyboard {
   TerminalSession& session_;
   TerminalDisplay& display_;
   KeyDecoder decoder_;
-  std::deque<std::uint8_t> keys_;  // the type-ahead buffer
+  TypeAhead keys_;
   std::vector<std::uint8_t> decoded_;
   std::chrono::steady_clock::time_point unsettled_since_;  // when the decoder began to wait
   bool gone_ = false;

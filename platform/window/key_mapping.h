@@ -1,9 +1,7 @@
-// The machine's keyboard as the PC's: SDL key and text events become the character codes a PC
-// keyboard puts into its type-ahead buffer. Printable characters come from text input, by their
-// code page 437 code (0 for a character the code page lacks); Enter, Escape, Backspace and Tab,
-// the Ctrl combinations and every key without a character (function, cursor and editing keys,
-// Alt combinations, Ctrl+Break: one code 0 each) come from key presses. A few keys belong to
-// the window and never reach the program.
+// The window's keys: SDL's key presses and text input become the PC keyboard's key events
+// (platform/pc_keyboard), and so its character codes. Printable characters come from text
+// input; everything else from key presses. A few keys belong to the window and never reach the
+// program.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/pc_keyboard/pc_keyboard.h"
 
 namespace toerma {
 
@@ -26,6 +26,9 @@ struct KeyAction {
   WindowCommand command = WindowCommand::none;
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
+
+// A key press as the PC keyboard's key event.
+KeyEvent key_event(const SDL_Keysym& key);
 
 // Shift, Ctrl, Alt and the other keys that only change what another key does.
 bool is_modifier_key(SDL_Keycode key);

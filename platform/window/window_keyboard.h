@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/keyboard.h"
-#include "platform/type_ahead.h"
+#include "platform/pc_keyboard/type_ahead.h"
 #include "platform/window/key_mapping.h"
 #include "platform/window/window_display.h"
 
