@@ -1,7 +1,7 @@
 // toerma-capture: runs the whole system on the headless host with keys typed in advance, and
-// writes what it showed: the graphics frame as a PNG file, the state at the end as JSON. What
-// the program writes to standard output goes to this tool's standard output; the text of a
-// run-time error report also goes to standard error.
+// writes what it showed: the graphics frame as a PNG file, the state at the end as JSON, the run
+// as an animated GIF. What the program writes to standard output goes to this tool's standard
+// output; the text of a run-time error report also goes to standard error.
 //
 // For a program run from its text form, a located error's report is followed on standard error
 // by a line of the tool's own that names the statement: "toerma-capture: FILE:LINE: run-time
@@ -20,12 +20,14 @@
 
 #include "apps/host_run/host_run.h"
 #include "apps/host_run/system_options.h"
+#include "apps/toerma-capture/capture_recording.h"
 #include "apps/toerma-capture/capture_state.h"
 #include "apps/tool-conventions/tool_command_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/frame_png.h"
 #include "platform/posix/output_file.h"
+#include "platform/recording/gif_recording.h"
 #include "services/machine.h"
 #include "services/program_open.h"
 #include "services/source_places.h"
@@ -55,6 +57,8 @@ struct Options {
   std::string png;
   std::string state;
   std::string trace;
+  std::string record;
+  std::string record_scale = "1x1";
   std::string program;
   std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
   SystemOptions system;
@@ -103,6 +107,9 @@ int capture(const Options& o, const SystemRun& run) {
   host.display.monochrome = o.monochrome;
   host.keyboard.type(*codes);
   Machine m(host.host);
+  std::optional<CaptureRecording> recording;
+  if (!o.record.empty())
+    host.watch(&recording.emplace(*parse_pixel_scale(o.record_scale), host.display, m.screen));
   // The trace goes to its file as the program runs, so that a long run keeps no copy of it.
   std::ofstream trace_file;
   std::optional<StatementTrace> trace;
@@ -137,6 +144,13 @@ int capture(const Options& o, const SystemRun& run) {
     ok = false;
   }
   if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
+  if (recording) {
+    host.watch(nullptr);
+    if (!recording->write(o.record, &error)) {
+      std::cerr << "toerma-capture: " << error << "\n";
+      ok = false;
+    }
+  }
   if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
   if (trace && !trace_file) {
     std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";
@@ -168,6 +182,20 @@ int main(int argc, char** argv) {
   app.add_option("--png", o.png,
                  "write the last graphics frame shown (or the frame as it stands while the "
                  "program still waits for a key) as an indexed-colour PNG file");
+  app.add_option("--record", o.record,
+                 "write an animated GIF of the run: every frame the display showed, each for "
+                 "as long as it stayed, a frame seen at a key wait for 1.5 seconds, and last "
+                 "the frame of --png");
+  app.add_option("--record-scale", o.record_scale,
+                 "make each pixel of the recording W by H pixels of the GIF (1 to 12 each, "
+                 "default 1x1); 5x6 gives the 4:3 view of the PC's screen, 1600x1200")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return parse_pixel_scale(text) ? std::string()
+                                           : "not a scale WxH of 1 to 12 each: " + text;
+          },
+          "WxH"))
+      ->needs("--record");
   app.add_option("--state", o.state,
                  "write the state at the end as a JSON file (- for standard output)");
   app.add_option("--trace", o.trace,
@@ -184,6 +212,10 @@ int main(int argc, char** argv) {
                "would start it (as toerma-run does)")
       ->needs("--program");
   if (const auto status = command_line.parse(argc, argv)) return *status;
+  if (!o.record.empty() && !gif_recording_available()) {
+    std::cerr << "toerma-capture: --record: this build makes no GIF files\n";
+    return bad_usage;
+  }
   SystemRun run = run_title_system;
   if (!o.program.empty()) {
     std::shared_ptr<Program> first;

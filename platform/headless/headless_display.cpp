@@ -11,11 +11,13 @@ void HeadlessDisplay::enter_graphics() {
 void HeadlessDisplay::show_frame(const FramePixels& f) {
   frame = f;
   ++frames_shown;
+  if (watcher) watcher->shown(frame, colours);
 }
 
 void HeadlessDisplay::show_palette(const ShownColours& c) {
   colours = c;
   ++palette_changes;
+  if (watcher && in_graphics) watcher->shown(frame, colours);
 }
 
 void HeadlessDisplay::leave_graphics() {

@@ -14,6 +14,17 @@
 
 namespace toerma {
 
+// Told, as they happen, what the headless display shows and when the program takes a key: a
+// recording of the run watches here.
+class HeadlessWatcher {
+ public:
+  virtual ~HeadlessWatcher() = default;
+  // From now on the display shows this frame through these colours.
+  virtual void shown(const FramePixels& frame, const ShownColours& colours) = 0;
+  // The program took a key out of the type-ahead buffer.
+  virtual void key_taken() = 0;
+};
+
 class HeadlessDisplay : public Display {
  public:
   bool monochrome = false;
@@ -33,6 +44,7 @@ class HeadlessDisplay : public Display {
   std::string text_screen;  // what was written on the text screen
   int frames_shown = 0;
   int palette_changes = 0;
+  HeadlessWatcher* watcher = nullptr;
 };
 
 class HeadlessKeyboard : public Keyboard {
@@ -40,6 +52,7 @@ class HeadlessKeyboard : public Keyboard {
   std::deque<std::uint8_t> keys;  // the type-ahead buffer, scripted in advance
   int breaks = 0;                 // Ctrl+Breaks pending
   bool waited_with_empty_buffer = false;
+  HeadlessWatcher* watcher = nullptr;
 
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;
@@ -65,6 +78,11 @@ struct HeadlessHost {
 
   HeadlessHost() = default;
   explicit HeadlessHost(PosixSystem::Settings settings) : system(std::move(settings)) {}
+
+  void watch(HeadlessWatcher* w) {
+    display.watcher = w;
+    keyboard.watcher = w;
+  }
 };
 
 }  // namespace toerma

@@ -7,6 +7,7 @@ std::optional<std::uint8_t> HeadlessKeyboard::take_key() {
   if (keys.empty()) return std::nullopt;
   const std::uint8_t k = keys.front();
   keys.pop_front();
+  if (watcher) watcher->key_taken();
   return k;
 }
 

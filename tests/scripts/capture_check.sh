@@ -197,4 +197,72 @@ status=0
 timeout 20 "$capture" --program huge.stm >out.txt 2>err.txt || status=$?
 [ "$status" -eq 2 ] || fail "a 4 GB text: status $status"
 grep -q "longer than any program's text can be" err.txt || fail "a 4 GB text: $(cat err.txt)"
+# 11. Recordings (--record): an animated GIF of every frame shown, the last one the frame of
+# --png, at a scale of whole pixels; refused where there is nothing to record or no room.
+pil_python=python3  # the imaging library (python3-pil) reads the GIF files
+"$pil_python" -c 'import PIL' 2>/dev/null || pil_python=/usr/bin/python3
+# Prints "size W H", then a line for each frame as a viewer shows it: its duration in
+# milliseconds and a digest of its RGB pixels.
+gif_frames() {
+  "$pil_python" - "$1" <<'PY'
+import hashlib, sys
+from PIL import Image, ImageSequence
+im = Image.open(sys.argv[1])
+print('size', *im.size)
+for frame in ImageSequence.Iterator(im):
+    print(frame.info['duration'], hashlib.sha1(frame.convert('RGB').tobytes()).hexdigest())
+PY
+}
+# A digest of a frame PNG's RGB pixels, each pixel made W by H (default 1 by 1).
+png_digest() {
+  "$pil_python" - "$1" "${2:-1}" "${3:-1}" <<'PY'
+import hashlib, sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert('RGB')
+w, h = int(sys.argv[2]), int(sys.argv[3])
+print(hashlib.sha1(im.resize((im.width * w, im.height * h), Image.NEAREST).tobytes()).hexdigest())
+PY
+}
+samples="$build"
+"$capture" --dir "$samples" --keys c --png c.png --record c.gif || fail "--keys c --record exited $?"
+gif_frames c.gif >c.frames
+[ "$(head -1 c.frames)" = "size 320 200" ] || fail "c.gif: $(head -1 c.frames)"
+title_digest=$(png_digest title.png)
+grep -q " $title_digest\$" c.frames || fail "c.gif: no frame is the title picture"
+[ "$(tail -1 c.frames | cut -d' ' -f2)" = "$(png_digest c.png)" ] ||
+  fail "c.gif: the last frame is not the frame of --png (the demonstration's first screen)"
+"$capture" --dir "$samples" --keys c --record c56.gif --record-scale 5x6 || fail "--record-scale 5x6 exited $?"
+gif_frames c56.gif >c56.frames
+[ "$(head -1 c56.frames)" = "size 1600 1200" ] || fail "c56.gif: $(head -1 c56.frames)"
+grep -q " $(png_digest title.png 5 6)\$" c56.frames || fail "c56.gif: no frame is the title at 5x6"
+[ "$(tail -1 c56.frames | cut -d' ' -f2)" = "$(png_digest c.png 5 6)" ] ||
+  fail "c56.gif: the last frame is not the frame of --png at 5x6"
+for args in "--record x.gif --record-scale 0x1" "--record x.gif --record-scale 13x1" \
+  "--record x.gif --record-scale 5" "--record-scale 5x6"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$capture" --keys q $args >out.txt 2>err.txt || status=$?
+  [ "$status" -eq 2 ] || fail "$args: status $status"
+  grep -q '^toerma-capture: ' err.txt || fail "$args: no message"
+done
+[ ! -e x.gif ] || fail "a refused command line wrote x.gif"
+status=0
+"$capture" --dos-version 1 --keys q --record text.gif >out.txt 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "a recording of no graphics: status $status"
+grep -q "never showed the graphics screen" err.txt || fail "a recording of no graphics: $(cat err.txt)"
+[ ! -e text.gif ] || fail "a recording of no graphics wrote text.gif"
+status=0
+"$capture" --keys q --record none/q.gif >out.txt 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "a recording into a missing folder: status $status"
+grep -q "none/q.gif" err.txt || fail "a recording into a missing folder: $(cat err.txt)"
+printf 'old recording' >old.gif
+if (trap '' XFSZ; ulimit -f 0; exec "$capture" --keys q --record old.gif 2>&1 >/dev/null) |
+  cat >err.txt; then
+  status=0
+else
+  status=${PIPESTATUS[0]}
+fi
+[ "$status" -eq 1 ] || fail "a recording on a full disk: status $status"
+[ "$(cat old.gif)" = "old recording" ] || fail "the old recording was destroyed by a failed write"
+
 echo "capture checks passed"

@@ -1,0 +1,32 @@
+// The WebAssembly build has no GIF encoder: a recording there fails with a clear message. The
+// page records with the browser's own recorder instead.
+#include "platform/recording/gif_recording.h"
+
+namespace toerma {
+
+struct GifRecording::Encoder {};
+
+bool gif_recording_available() {
+  return false;
+}
+
+GifRecording::GifRecording(PixelScale scale) : scale_(scale) {}
+GifRecording::~GifRecording() = default;
+
+void GifRecording::add(const RecordedFrame&) {
+  error_ = "this build makes no GIF files";
+}
+
+std::optional<std::vector<std::uint8_t>> GifRecording::finish(std::string* error) {
+  if (error) *error = "this build makes no GIF files";
+  return std::nullopt;
+}
+
+bool write_recording_gif(const std::string& path, GifRecording& recording, std::string* error) {
+  std::string why;
+  recording.finish(&why);
+  if (error) *error = path + ": " + why;
+  return false;
+}
+
+}  // namespace toerma
