@@ -20,9 +20,11 @@ class Keyboard {
 
   // Takes the next key out of the type-ahead buffer, or nothing when none is waiting.
   virtual std::optional<std::uint8_t> take_key() { return std::nullopt; }
-  // Sleeps until a key is waiting (or the wait can never end).
+  // Sleeps until a key is waiting (or the wait can never end). A pending Ctrl+Break is no key:
+  // the key wait of a program that does not take breaks calls this again at once, so returning
+  // key_ready for it would spin.
   virtual KeyWait wait_for_key() { return KeyWait::no_more_keys; }
-  // True once for each Ctrl+Break typed since the last call.
+  // True once for each Ctrl+Break typed since the last call. A Ctrl+Break also types code 0.
   virtual bool take_break() { return false; }
   // Whether the user asked to end the program (closed the window, sent a terminating signal)
   // while it computes without waiting for a key. Asked between statements, so a host answers

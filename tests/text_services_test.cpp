@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pc_keyboard/type_ahead.h"
+#include "services/program_services.h"
 #include "support/machine_fixture.h"
 
 namespace toerma {
@@ -21,6 +23,62 @@ TEST(ReadKeys, CountZeroNegativeAndKeysWithoutACharacter) {
   EXPECT_EQ(read_keys(t.m, 1).bytes(), std::string("\0", 1));
   EXPECT_EQ(read_keys(t.m, 1).bytes(), "c");
   EXPECT_THROW(read_keys(t.m, 1), StillWaiting);
+}
+
+// A keyboard typed on while the program waits, as the window's and the page's are: each wait
+// types the next press (a Ctrl+Break types its code 0 and a break); past the last press the
+// wait never ends. A wait that returns without a key, or is asked again at once, spins.
+class TypedWhileWaiting : public Keyboard {
+ public:
+  struct Press {
+    std::uint8_t code;
+    bool ctrl_break = false;
+  };
+  explicit TypedWhileWaiting(std::vector<Press> presses) : presses_(std::move(presses)) {}
+
+  std::optional<std::uint8_t> take_key() override { return buffer_.take(); }
+  KeyWait wait_for_key() override {
+    ++waits;
+    if (next_ == presses_.size() || waits > 10) return KeyWait::no_more_keys;
+    const Press& p = presses_[next_++];
+    buffer_.type(p.code);
+    if (p.ctrl_break) ++breaks;
+    return KeyWait::key_ready;
+  }
+  bool take_break() override {
+    if (breaks == 0) return false;
+    --breaks;
+    return true;
+  }
+
+  int waits = 0;
+  int breaks = 0;
+
+ private:
+  std::vector<Press> presses_;
+  std::size_t next_ = 0;
+  TypeAhead buffer_;
+};
+
+TEST(ReadKeys, APendingCtrlBreakIsNoKeyToWaitFor) {
+  // Ctrl+Break, then c, each typed while the program waits for one key.
+  for (const bool break_ends : {false, true}) {
+    HeadlessHost headless;
+    TypedWhileWaiting keyboard({{0, true}, {'c'}});
+    Host host{headless.display, keyboard, headless.system, headless.sound};
+    Machine m(host);
+    if (break_ends) {
+      m.program_flags = program_flag::break_ends;
+      EXPECT_THROW(read_keys(m, 1), ProgramEnded) << "the break ends the wait it came in";
+      EXPECT_EQ(keyboard.waits, 1);
+      continue;
+    }
+    EXPECT_EQ(read_keys(m, 1).bytes(), std::string("\0", 1));
+    EXPECT_EQ(read_keys(m, 1).bytes(), "c") << "the pending break does not end the next wait";
+    EXPECT_THROW(read_keys(m, 1), StillWaiting);
+    EXPECT_EQ(keyboard.waits, 3);
+    EXPECT_EQ(keyboard.breaks, 1) << "the break stays for a program that takes breaks";
+  }
 }
 
 TEST(UpperCase, ChangesExactlyTheTableLetters) {

@@ -131,7 +131,7 @@ bool BrowserKeyboard::press(const BrowserKey& key) {
   buffer_.type_all(a.codes);
   if (a.break_request) ++breaks_;
   if (a.command == PageCommand::toggle_full_screen) page_toggle_full_screen();
-  if (!a.codes.empty() || a.break_request) page_key_arrived();
+  if (!a.codes.empty()) page_key_arrived();
   return a.handled;
 }
 
@@ -151,7 +151,9 @@ std::optional<std::uint8_t> BrowserKeyboard::take_key() {
 
 KeyWait BrowserKeyboard::wait_for_key() {
   display_.pass_reports();
-  while (buffer_.empty() && breaks_ == 0 && !end_requested_) page_wait_for_key();
+  // A break alone does not end the wait: its code 0 is in the buffer beside it, and a break
+  // that the program does not take stays pending without a key to read.
+  while (buffer_.empty() && !end_requested_) page_wait_for_key();
   return end_requested_ ? KeyWait::close_requested : KeyWait::key_ready;
 }
 

@@ -4,8 +4,9 @@
 // EXPECTED_DIR holds the headless host's frames (toerma-capture --png): title.png, e.png (after
 // the key e) and c-without-cga.png (after c with no TOERMA.CGA). Prints the figures it
 // measures; exits 1 on the first check that fails.
-import { readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
+import { tmpdir } from 'node:os';
 import { canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
 
 const [site, expected] = process.argv.slice(2);
@@ -22,8 +23,24 @@ const { origin } = server;
 const chromium = await startChromium();
 const { browser } = chromium;
 
+const downloads = mkdtempSync(join(tmpdir(), 'toerma-page-'));
+await (await browser.target().createCDPSession()).send('Browser.setDownloadBehavior',
+  { behavior: 'allow', downloadPath: downloads });
+async function downloaded(name) {
+  const path = join(downloads, name);
+  for (let i = 0; i < 100 && !existsSync(path); ++i) await new Promise(r => setTimeout(r, 50));
+  return existsSync(path) ? readFileSync(path) : Buffer.alloc(0);
+}
+
 async function open(query = '', viewport = { width: 1920, height: 1080 }) {
   const page = await browser.newPage();
+  // Every key press as it came out of the page's handlers: whether its default was prevented.
+  await page.evaluateOnNewDocument(() => {
+    window.keysPressed = [];
+    window.addEventListener('keydown', e => setTimeout(() => {
+      window.keysPressed.push({ key: e.key, prevented: e.defaultPrevented });
+    }), { capture: true });
+  });
   await page.setViewport(viewport);
   page.on('pageerror', e => check(false, `no script error: ${e.message}`));
   await page.goto(`${origin}/${query}`);
@@ -100,6 +117,76 @@ try {
   check(differing(await canvasRgba(page), expectedRgba('e.png')) === 0,
         'e gives the frame of toerma-capture --keys e');
   await page.close();
+
+  // Ctrl+Break at the title: its code 0 is read and ignored, the break stays pending, and the
+  // page keeps answering while the title waits on; then c starts the CGA demonstration.
+  const breaking = await open();
+  await settle(breaking);
+  await breaking.keyboard.down('Control');
+  await breaking.keyboard.press('Pause');
+  await breaking.keyboard.up('Control');
+  let slowest = 0;
+  for (let i = 0; i < 10; ++i) {
+    const asked = Date.now();
+    await Promise.race([breaking.evaluate(() => 0), new Promise(resolve => setTimeout(resolve, 2000))]);
+    slowest = Math.max(slowest, Date.now() - asked);
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+  console.log(`after Ctrl+Break the page answers within ${slowest} ms`);
+  check(slowest < 100 && await breaking.evaluate(() => Module.page.wakeOnKey !== null),
+        'after Ctrl+Break at the title the page answers within 100 ms and the title waits');
+  await press(breaking, 'c');
+  check(differing(await canvasRgba(breaking), expectedRgba('c.png')) === 0,
+        "then c shows the CGA demonstration's first frame");
+  await breaking.close();
+
+  // Keys reach the program only while the canvas has the focus; Tab takes the focus on to the
+  // page's controls, and the browser keeps its own shortcuts.
+  const keys = await open();
+  await settle(keys);
+  const focused = () => keys.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
+  check(await focused() === 'screen', 'the canvas has the focus when the page has loaded');
+  await keys.keyboard.press('Tab');
+  check(await keys.evaluate(() => document.activeElement?.tagName) === 'BUTTON',
+        'Tab moves the focus off the canvas to a control');
+  await keys.keyboard.down('Shift');
+  await keys.keyboard.press('Tab');
+  await keys.keyboard.up('Shift');
+  check(await focused() === 'screen', 'Shift+Tab brings it back');
+  await keys.focus('#screenshot');
+  await keys.keyboard.press('e');
+  await new Promise(resolve => setTimeout(resolve, 200));
+  check(differing(await canvasRgba(keys), title) === 0, 'e typed on a focused button does not reach the program');
+  await keys.keyboard.press('Enter');
+  check((await downloaded('toerma.png')).equals(readFileSync(join(expected, 'title.png'))),
+        'Enter on the focused Screenshot button saves the PNG file');
+  // The program's key handler leaves the browser's keys alone: none is prevented or typed.
+  await keys.focus('#screen');
+  const kept = await keys.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const shortcuts = [['F5'], ['r', { ctrlKey: true }], ['l', { ctrlKey: true }], ['f', { ctrlKey: true }],
+                       ['+', { ctrlKey: true, shiftKey: true }], ['-', { ctrlKey: true }], ['0', { ctrlKey: true }],
+                       ['ArrowLeft', { altKey: true }], ['F12'], ['w', { ctrlKey: true }]];
+    const prevented = [];
+    for (const [key, modifiers] of shortcuts) {
+      const e = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...modifiers });
+      canvas.dispatchEvent(e);
+      if (e.defaultPrevented) prevented.push(key);
+    }
+    return { prevented, waiting: Module.page.wakeOnKey !== null };
+  });
+  check(kept.prevented.length === 0 && kept.waiting,
+        `the browser's shortcuts are neither prevented nor typed (${kept.prevented.join(' ')})`);
+  // Headless chromium reloads on no key press of the protocol, so a real F5 on the canvas is
+  // shown to come out of the page's handlers as the browser sent it: the browser reloads then.
+  await keys.evaluate(() => { window.keysPressed = []; });
+  await keys.keyboard.press('F5');
+  await new Promise(resolve => setTimeout(resolve, 100));
+  check(await keys.evaluate(() => Module.page.wakeOnKey !== null &&
+                                  JSON.stringify(window.keysPressed.filter(k => k.key === 'F5')) ===
+                                      '[{"key":"F5","prevented":false}]'),
+        'F5 on the canvas is left to the browser, which reloads the page');
+  await keys.close();
 
   const ending = await open();
   await settle(ending);
@@ -218,5 +305,6 @@ try {
 } finally {
   await chromium.close();
   server.close();
+  rmSync(downloads, { recursive: true, force: true });
 }
 process.exit(failures() ? 1 : 0);

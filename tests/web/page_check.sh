@@ -17,6 +17,7 @@ cp "$here/../../fuzz/corpus/program_file/loop.prg" "$expected/loop.prg"
 mkdir "$expected/empty"
 "$native/toerma-capture" --dir "$native" --png "$expected/title.png"
 "$native/toerma-capture" --dir "$native" --keys e --png "$expected/e.png"
+"$native/toerma-capture" --dir "$native" --keys c --png "$expected/c.png"
 # This run ends with the report of error 53, which the capture tool's status 3 tells.
 status=0
 "$native/toerma-capture" --dir "$expected/empty" --keys c --png "$expected/c-without-cga.png" \

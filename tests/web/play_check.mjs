@@ -132,6 +132,26 @@ try {
   await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
   check(await text(page, 'status') === 'Stopped.', 'and Stop ends it');
 
+  // The keyboard alone: a run that ends gives the focus back to the text; during a run Tab leaves
+  // the canvas and Ctrl+. stops a program that never waits.
+  const activeId = () => page.evaluate(() => document.activeElement?.id);
+  check(await activeId() === 'source', 'after a run ends the editor has the focus');
+  await page.focus('#source');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+  await new Promise(done => setTimeout(done, 300));
+  check(await activeId() === 'screen', 'a run gives the canvas the focus');
+  await page.keyboard.press('Tab');
+  check(await activeId() !== 'screen', 'Tab leaves the canvas during a run');
+  await page.focus('#screen');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('.');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
+  check(await text(page, 'status') === 'Stopped.' && await activeId() === 'source',
+        'Ctrl+. on the canvas stops a program that never waits, and the editor has the focus');
+
   // On the title picture, as --after-title starts it.
   const onTitle = 'run_draw_string "C3 BM20,20 R80 D60 L80 U60"\n';
   await typeProgram(page, onTitle);

@@ -1,6 +1,6 @@
 // What the title's page (page.js) and the program page (play.js) do alike: the program's frames
-// on the screen canvas, the beep on WebAudio, full screen and downloads. Each page loads it
-// before its own script; its one name is toermaPage.
+// on the screen canvas, the keys that stay the browser's, the beep on WebAudio, full screen and
+// downloads. Each page loads it before its own script; its one name is toermaPage.
 'use strict';
 
 const toermaPage = (() => {
@@ -18,6 +18,44 @@ const toermaPage = (() => {
         context.fillRect(0, 0, 320, 200);
       },
     };
+  }
+
+  // Keys that the browser keeps while the screen has focus: Tab and Shift+Tab move the focus on
+  // to the page's controls, and the browser's own shortcuts (reload, the address bar, find,
+  // zoom, history, developer tools, tabs and windows) do what they always do. Named as
+  // keyName gives them; every combination with Meta is the browser's too.
+  const browserKeys = new Set([
+    'Tab', 'Shift+Tab',
+    'F5', 'Ctrl+F5', 'Shift+F5', 'Ctrl+R', 'Ctrl+Shift+R',
+    'F6', 'Ctrl+L', 'Alt+D',
+    'Ctrl+F', 'F3', 'Shift+F3', 'Ctrl+G', 'Ctrl+Shift+G',
+    'Ctrl+=', 'Ctrl++', 'Ctrl+Shift++', 'Ctrl+Shift+=', 'Ctrl+-', 'Ctrl+Shift+_', 'Ctrl+0',
+    'Alt+ArrowLeft', 'Alt+ArrowRight', 'Alt+Home', 'BrowserBack', 'BrowserForward', 'Ctrl+H',
+    'F12', 'Ctrl+Shift+I', 'Ctrl+Shift+J', 'Ctrl+Shift+C', 'Ctrl+U',
+    'Ctrl+W', 'Ctrl+F4', 'Ctrl+Shift+W', 'Ctrl+T', 'Ctrl+Shift+T', 'Ctrl+N', 'Ctrl+Shift+N',
+    'Ctrl+Tab', 'Ctrl+Shift+Tab', 'Ctrl+PageUp', 'Ctrl+PageDown',
+    'Ctrl+1', 'Ctrl+2', 'Ctrl+3', 'Ctrl+4', 'Ctrl+5', 'Ctrl+6', 'Ctrl+7', 'Ctrl+8', 'Ctrl+9',
+  ]);
+  // "Ctrl+Shift+R": the modifiers in this order, then the key, a letter in upper case.
+  function keyName(e) {
+    const key = e.key.length === 1 ? e.key.toUpperCase() : e.key;
+    return (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + key;
+  }
+  // Keys go to the program only from the screen canvas (the program's keyboard listens there).
+  // The browser's keys are stopped before they reach it, their own action left to them; a key
+  // whose name is in pageKeys calls its function there instead.
+  function keepBrowserKeys(canvas, pageKeys = {}) {
+    window.addEventListener('keydown', e => {
+      if (e.target !== canvas) return;
+      const name = keyName(e);
+      if (pageKeys[name]) {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        pageKeys[name]();
+      } else if (e.metaKey || browserKeys.has(name)) {
+        e.stopImmediatePropagation();
+      }
+    }, { capture: true });
   }
 
   // Sound may start only after the page was touched or typed on: one of the events named.
@@ -65,5 +103,5 @@ const toermaPage = (() => {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
-  return { screen, wakeSoundOn, beep, toggleFullScreen, download };
+  return { screen, keepBrowserKeys, wakeSoundOn, beep, toggleFullScreen, download };
 })();

@@ -83,12 +83,13 @@ var Module = {
 for (const button of document.querySelectorAll('#touch-keys button')) {
   button.addEventListener('click', () => { typeKey(Number(button.dataset.key)); canvas.focus(); });
 }
-if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
-  document.getElementById('touch-keys').hidden = false;
-}
-document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+document.getElementById('full-screen').addEventListener('click', () => {
+  toggleFullScreen();
+  canvas.focus();
+});
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
 document.getElementById('start-again').addEventListener('click', () => location.reload());
+toermaPage.keepBrowserKeys(canvas);
 toermaPage.wakeSoundOn(['keydown', 'pointerdown', 'touchstart']);
 view.addEventListener('click', () => canvas.focus());
 window.addEventListener('load', () => canvas.focus());

@@ -24,9 +24,9 @@ const buttons = {
 };
 const afterTitle = document.getElementById('after-title');
 const shareLink = document.getElementById('share-link');
-
-// The name the program gives the text in its messages.
-const sourceName = 'program.stm';
+// The key combination that stops a run from the screen: no program of this system can read it,
+// since Ctrl with a full stop gives the PC no character at all.
+const stopKeyName = 'Ctrl+.';
 
 // --- The editor: a line number beside every line, one of them marked with a message.
 
@@ -103,10 +103,11 @@ for (const message of [textMessage, placeText]) {
 
 // --- The program: the text handed over, its answers taken.
 
-let ready = false;
-let running = false;
-let runAfterStop = false;
-let stopping = false;  // the Stop button ended the run
+// The one state of the runs: 'loading' until the program can run, then 'idle' between runs,
+// 'running', 'stopping' once Stop (or its key) asked the run to end, and 'restarting' once Run
+// asked for a new run while one was running: that one starts when the old one has ended.
+let state = 'loading';
+const running = () => state === 'running' || state === 'stopping' || state === 'restarting';
 
 // Calls an entry point with the text as UTF-8 bytes in the program's memory.
 function withText(call) {
@@ -120,20 +121,21 @@ function withText(call) {
   }
 }
 
-function showState() {
-  document.body.dataset.state = !ready ? 'loading' : running ? 'running' : 'idle';
-  buttons.run.disabled = !ready;
-  buttons.stop.disabled = !running;
-  buttons.program.disabled = !ready;
-  buttons.png.disabled = !ready || !shownFrame;
+function setState(next) {
+  state = next;
+  document.body.dataset.state = state;
+  buttons.run.disabled = state === 'loading';
+  buttons.stop.disabled = !running();
+  buttons.program.disabled = state === 'loading';
+  buttons.png.disabled = state === 'loading' || !shownFrame;
 }
 
 let shownFrame = false;  // whether the last run showed the graphics screen
 
 function run() {
-  if (!ready) return;
-  if (running) {  // the program now running ends first
-    runAfterStop = true;
+  if (state === 'loading') return;
+  if (running()) {  // the program now running ends first
+    setState('restarting');
     Module._toerma_play_stop();
     return;
   }
@@ -143,16 +145,18 @@ function run() {
   delete placeText.dataset.line;
   display.clear();
   shownFrame = false;
-  running = true;
-  statusLine.textContent = 'Running: keys typed on the screen go to the program.';
-  showState();
+  setState('running');
+  statusLine.textContent = `Running: keys typed on the screen go to the program; ${stopKeyName} stops it.`;
   canvas.focus();
   // Returns at the program's first wait; runEnded tells the end.
   withText((at, size) => Module._toerma_play_run(at, size, afterTitle.checked ? 1 : 0));
 }
 
+// Stop, or its key on the screen: the run ends and the focus goes back to the text.
 function stop() {
-  if (running) Module._toerma_play_stop();
+  if (state !== 'running') return;
+  setState('stopping');
+  Module._toerma_play_stop();
 }
 
 // --- Downloads, sounds and the page's other duties.
@@ -166,9 +170,8 @@ window.Module = {
   print: text => console.log(text),
   printErr: text => console.error(text),
   onRuntimeInitialized() {
-    ready = true;
     statusLine.textContent = 'Ready: Run (Ctrl+Enter) draws the program.';
-    showState();
+    setState('idle');
   },
   page: {
     wakeOnKey: null,
@@ -201,7 +204,7 @@ window.Module = {
       Module.page.lastPng = new Blob([bytes], { type: 'image/png' });
     },
     runEnded(code, line, place) {
-      running = false;
+      const ended = state;
       if (code < 0) {
         statusLine.textContent = 'The text is refused: nothing ran.';
       } else if (place) {
@@ -211,16 +214,16 @@ window.Module = {
         placeText.hidden = false;
         markLine(line, place);
       } else {
-        statusLine.textContent = stopping ? 'Stopped.' :
+        statusLine.textContent = ended === 'stopping' ? 'Stopped.' :
             shownFrame ? `The program has ended (exit code ${code}).` :
                          'The program has ended without showing the graphics screen.';
       }
       document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
-      stopping = false;
-      showState();
-      if (runAfterStop) {
-        runAfterStop = false;
+      setState('idle');
+      if (ended === 'restarting') {
         setTimeout(run, 0);  // once the program has returned from this call
+      } else {
+        source.focus();
       }
     },
     beep: toermaPage.beep,
@@ -315,7 +318,7 @@ async function openFragment() {
   }
   if (text === null) return false;
   setText(text);
-  if (ready) statusLine.textContent = 'The program of the link: Run draws it.';
+  if (state !== 'loading') statusLine.textContent = 'The program of the link: Run draws it.';
   return true;
 }
 
@@ -332,11 +335,7 @@ examples.addEventListener('change', () => {
 });
 
 buttons.run.addEventListener('click', run);
-buttons.stop.addEventListener('click', () => {
-  if (!running) return;
-  stopping = true;
-  stop();
-});
+buttons.stop.addEventListener('click', stop);
 document.getElementById('share').addEventListener('click', share);
 buttons.program.addEventListener('click', () => {
   Module.page.lastProgramFile = null;
@@ -348,6 +347,11 @@ buttons.png.addEventListener('click', () => {
   Module._toerma_screenshot();
   if (Module.page.lastPng) download(Module.page.lastPng, 'program.png');
 });
+// Keys typed on the screen are the program's, but for the browser's own and the stop key, which
+// also takes the focus back to the text when no program runs.
+toermaPage.keepBrowserKeys(canvas, {
+  [stopKeyName]: () => (running() ? stop() : source.focus()),
+});
 // Ctrl+Enter runs, wherever the focus is but on the screen, where keys are the program's.
 document.addEventListener('keydown', e => {
   if (e.key === 'Enter' && (e.ctrlKey || e.metaKey) && e.target !== canvas) {
@@ -357,7 +361,7 @@ document.addEventListener('keydown', e => {
 });
 window.addEventListener('hashchange', openFragment);
 
-showState();
+setState(state);
 openFragment().then(opened => {
   if (opened || source.value !== '') return;
   setText(keptText() ?? toermaExamples.find(e => !e.name.startsWith('Sample'))?.text ?? '');
