@@ -40,6 +40,8 @@ class DrawReader {
 
   // The rest of the current string; arguments never reach into a suspended string.
   std::size_t remaining() const { return current_.size() - position_; }
+  // Where reading stands in the current string.
+  std::size_t position() const { return position_; }
   std::optional<std::uint8_t> peek() const;
   void advance(std::size_t count = 1) { position_ += count; }
   // Consumes the next count characters of the current string, which must hold them.

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "base/runtime_error.h"
-#include "graphics/draw_reader.h"
+#include "graphics/draw_commands.h"
 #include "graphics/figures.h"
 #include "graphics/fill.h"
 #include "graphics/graphics_context.h"
@@ -21,21 +21,6 @@ namespace {
 
 // Colour arguments keep the bits of the mode's highest colour number.
 constexpr std::uint16_t colour_mask = highest_colour;
-
-struct Direction {
-  std::uint8_t letter;
-  std::int8_t x, y;  // the move of a count of 1
-};
-
-// The eight direction commands; a positive count moves this way, a negative one the other.
-constexpr Direction directions[] = {
-    {'U', 0, -1}, {'D', 0, 1}, {'L', -1, 0}, {'R', 1, 0},
-    {'E', 1, -1}, {'F', 1, 1}, {'G', -1, 1}, {'H', -1, -1},
-};
-
-std::uint8_t fold_letter(std::uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - ('a' - 'A')) : c;
-}
 
 // Pixel coordinates wrap around at 16 bits, as when a relative point is added to the pen.
 std::int16_t wrap_coordinate(std::int32_t value) {
@@ -63,72 +48,53 @@ class DrawRun {
       : m_(m), reader_(commands.bytes(), m.draw_variables) {}
 
   void run() {
-    while (const auto c = reader_.next_command_character()) command(fold_letter(*c));
+    for (;;) {
+      const DrawRead read = reader_.next();
+      if (read.status == DrawRead::end) return;
+      if (read.status == DrawRead::malformed) {
+        m_.errors.malformed_draw_command = {read.place.offset, read.place.length};
+        raise_error(error::illegal_call);
+      }
+      command(read.command);
+    }
   }
 
  private:
-  [[noreturn]] static void malformed() { raise_error(error::illegal_call); }
-
-  std::int32_t required_signed() {
-    const DrawNumber n = reader_.read_signed();
-    if (!n.valid()) malformed();
-    return n.value;
-  }
-  std::int32_t required_unsigned() {
-    const DrawNumber n = reader_.read_unsigned();
-    if (!n.valid()) malformed();
-    return n.value;
-  }
-  void required_comma() {
-    reader_.skip_blanks();
-    if (!reader_.take(',')) malformed();
-  }
-
-  void command(std::uint8_t letter) {
-    for (const Direction& d : directions) {
-      if (d.letter == letter) {
-        // An absent or invalid count is 1; what was read of it stays read.
-        const DrawNumber n = reader_.read_signed();
-        const std::int32_t count = n.valid() ? n.value : 1;
-        move_relative(d.x * count, d.y * count);
-        return;
-      }
-    }
-    switch (letter) {
-      case 'M':
-        return move();
-      case 'B':
+  void command(const DrawCommand& c) {
+    switch (c.kind) {
+      case DrawCommandKind::move:
+        return move_relative(c.x, c.y);
+      case DrawCommandKind::move_to:
+        // An absolute move ignores the angle and the scale.
+        return go_to({static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y)});
+      case DrawCommandKind::no_draw:
         skip_draw_ = true;
         return;
-      case 'N':
+      case DrawCommandKind::no_move:
         skip_move_ = true;
         return;
-      case 'C':
-        m_.draw.draw_colour = static_cast<ColourNumber>(required_unsigned() & colour_mask);
+      case DrawCommandKind::colour:
+        m_.draw.draw_colour = static_cast<ColourNumber>(c.x & colour_mask);
         break;
-      case 'S': {
-        const std::int32_t scale = required_unsigned();
-        if (scale < 1 || scale > 255) malformed();
-        m_.draw.draw_scale = static_cast<std::uint16_t>(scale);
+      case DrawCommandKind::scale:
+        m_.draw.draw_scale = static_cast<std::uint16_t>(c.x);
         break;
-      }
-      case 'A': {
-        const std::int32_t quarter_turns = required_unsigned();
-        if (quarter_turns > 3) malformed();
-        set_angle(90 * quarter_turns);
+      case DrawCommandKind::quarter_turns:
+        set_angle(90 * c.x);
         break;
-      }
-      case 'T':
-        turn_angle();
+      case DrawCommandKind::turn:
+        // A whole turn is no rotation and keeps the radians.
+        if (c.x == 360 || c.x == -360) {
+          m_.draw.draw_angle = 0;
+        } else {
+          set_angle(c.x);
+        }
         break;
-      case 'P':
-        fill_at_pen();
+      case DrawCommandKind::fill:
+        fill_at_pen(c.x, c.y);
         break;
-      case 'X':
-        run_variable();
+      case DrawCommandKind::ran_string:
         break;
-      default:
-        malformed();
     }
     clear_prefixes();
   }
@@ -138,48 +104,6 @@ class DrawRun {
   void set_angle(std::int32_t degrees) {
     m_.draw.draw_angle = static_cast<std::int16_t>(degrees);
     m_.draw.draw_angle_radians = angle_in_radians(degrees);
-  }
-
-  // "TA": any angle from -360 to 360; a whole turn is no rotation and keeps the radians.
-  void turn_angle() {
-    reader_.skip_blanks();
-    const auto second = reader_.peek();
-    if (!second || fold_letter(*second) != 'A') malformed();
-    reader_.advance();
-    const std::int32_t degrees = required_signed();
-    if (degrees < -360 || degrees > 360) malformed();
-    if (degrees == 360 || degrees == -360) {
-      m_.draw.draw_angle = 0;
-    } else {
-      set_angle(degrees);
-    }
-  }
-
-  // "M": relative when a sign follows it, otherwise absolute.
-  void move() {
-    reader_.skip_blanks();
-    const auto first = reader_.peek();
-    if (first == '+' || first == '-') {
-      reader_.advance();
-      std::int32_t dx = required_signed();
-      if (first == '-') dx = -dx;
-      required_comma();
-      reader_.skip_blanks();
-      std::int32_t dy = 0;
-      if (reader_.take('-')) {
-        dy = -required_signed();
-      } else {
-        reader_.take('+');
-        dy = required_signed();
-      }
-      move_relative(dx, dy);
-      return;
-    }
-    // An absolute move ignores the angle and the scale.
-    const std::int32_t x = required_signed();
-    required_comma();
-    const std::int32_t y = required_signed();
-    go_to({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
   }
 
   // Offsets may reach 32768 in size (the negation of -32768); they are kept in 32 bits, and
@@ -213,10 +137,7 @@ class DrawRun {
 
   // "P": fills the region around the pen; the seed is the pen, so the pen stays. A string run
   // by "X" leaves its fill one seed less room for each string waiting under it.
-  void fill_at_pen() {
-    const std::int32_t paint = required_unsigned();
-    required_comma();
-    const std::int32_t border = required_unsigned();
+  void fill_at_pen(std::int32_t paint, std::int32_t border) {
     const ScreenPoint pen = m_.screen.graphics_cursor;
     const int capacity = draw_string_seed_capacity - static_cast<int>(reader_.depth());
     fill_area(m_, fill_mask::paint | fill_mask::border, pen.x, pen.y,
@@ -224,21 +145,8 @@ class DrawRun {
               static_cast<std::int16_t>(border & colour_mask), capacity);
   }
 
-  // "X": runs a text variable as a command string, then carries on after the reference. A
-  // reference to no text variable, or one more string than the reader bounds, is malformed.
-  void run_variable() {
-    reader_.skip_blanks();
-    if (reader_.remaining() < variable_reference_size || reader_.peek() != variable_type::text) {
-      malformed();
-    }
-    const std::uint32_t locator = locator_of(reader_.take_bytes(variable_reference_size));
-    const DrawVariableValue* variable = m_.draw_variables.find(variable_type::text, locator);
-    if (variable == nullptr) malformed();
-    if (!reader_.run_string(std::get<TextValue>(*variable).bytes())) malformed();
-  }
-
   GraphicsContext& m_;
-  DrawReader reader_;
+  DrawCommandReader reader_;
   bool skip_draw_ = false;  // "B": the next move does not draw
   bool skip_move_ = false;  // "N": the next move leaves the pen where it is
 };
@@ -246,6 +154,7 @@ class DrawRun {
 }  // namespace
 
 void run_draw_string(GraphicsContext& m, const TextValue& commands) {
+  m.errors.malformed_draw_command.reset();
   require_graphics_mode(m.screen);
   DrawRun(m, commands).run();
 }

@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "services/machine.h"
 #include "services/program_text.h"
+#include "services/statement_lexer.h"
 #include "services/statement_program.h"
 
 namespace toerma {
@@ -47,6 +48,13 @@ std::string statement_text(std::string_view code, std::size_t from) {
     }
   }
   return text;
+}
+
+const Statement* statement_counted(const StatementList& list, std::uint16_t counter) {
+  for (const Statement& s : list.statements) {
+    if (s.counter == counter) return &s;
+  }
+  return nullptr;
 }
 
 StatementPlace place_of(const Statement& s, std::string_view code) {
@@ -115,9 +123,18 @@ std::optional<std::string> report_place(const Machine& m, const StatementProgram
   const auto place = reported_statement(m, program);
   if (!place) return std::nullopt;
   const RuntimeError number = *m.errors.reported;
-  return std::string(file) + ":" + std::to_string(place->line) + ": run-time error " +
-         std::to_string(number) + " (" + std::string(runtime_error_meaning(number)) +
-         ") in: " + place->text;
+  std::string line = std::string(file) + ":" + std::to_string(place->line) + ": run-time error " +
+                     std::to_string(number) + " (" + std::string(runtime_error_meaning(number)) +
+                     ") in: " + place->text;
+  // A malformed draw-command string: the command that could not be read, as written.
+  const auto& command = m.errors.malformed_draw_command;
+  const Statement* s = statement_counted(program.statements(), m.errors.program_counter);
+  if (command && number == error::illegal_call && s != nullptr &&
+      s->verb->name == "run_draw_string") {
+    line +=
+        " at " + statement_text::shown(s->text.bytes().substr(command->offset, command->length));
+  }
+  return line;
 }
 
 }  // namespace toerma

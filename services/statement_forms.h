@@ -26,6 +26,14 @@ struct MaskedArgument {
   int slot;  // index in reals or integers
 };
 
+// A bit of a figure verb's mask: what it means set and clear, as the mask is explained to an
+// author (an empty text: nothing to say).
+struct MaskBit {
+  std::uint8_t bit;
+  const char* set;
+  const char* clear;
+};
+
 // The forms a verb's arguments take.
 enum class ArgumentForm : std::uint8_t {
   nothing,                // no arguments
@@ -44,6 +52,7 @@ struct VerbForm {
   ArgumentForm form = ArgumentForm::nothing;
   std::span<const char* const> integers{};   // optional_integers: the names in order
   std::span<const MaskedArgument> masked{};  // masked: the arguments after the mask
+  std::span<const MaskBit> bits{};           // masked: the meaning of each bit, highest first
 };
 
 namespace statement_text {

@@ -95,12 +95,16 @@ std::vector<Token> tokenize(std::string_view line, std::size_t line_offset, int 
           ++i;
           break;
         }
+        t.sources.push_back(line_offset + i);
         if (s != '\\') {
           t.text += s;
           ++i;
           continue;
         }
-        if (i + 1 >= line.size()) break;
+        if (i + 1 >= line.size()) {
+          t.sources.pop_back();
+          break;
+        }
         const char e = line[i + 1];
         if (e == '\\' || e == '"') {
           t.text += e;

@@ -16,6 +16,9 @@ struct Token {
   std::string text;  // for a string: its characters with the escapes resolved
   bool string = false;
   std::size_t offset = 0;  // of its first character in the code
+  // For a string: the offset in the code of each of its characters as written (of the
+  // backslash of an escape), so that a place inside the string can be named.
+  std::vector<std::size_t> sources;
 };
 
 // The tokens of one line (without its line end), up to a comment; throws ProgramTextError

@@ -62,6 +62,36 @@ constexpr MaskedArgument fill_arguments[] = {
     {fill_mask::border, "border", MaskedArgument::integer, 1},
 };
 
+// What each bit means, highest first; a bit not listed means nothing to the verb.
+constexpr MaskBit line_bits[] = {
+    {line_mask::first_point, "x1 y1 are written: the first point",
+     "the first point is the graphics cursor"},
+    {line_mask::first_relative, "the first point is relative to the graphics cursor",
+     "the first point is absolute"},
+    {line_mask::second_relative,
+     "the second point is relative to the graphics cursor, which by then holds the first point",
+     "the second point is absolute"},
+    {line_mask::colour, "a colour is written", "colour 3"},
+    {line_mask::outlined_box, "an outlined box with the two points as opposite corners",
+     "no outlined box"},
+    {line_mask::filled_box, "a filled box; wins over 04", "no filled box"},
+    {line_mask::style, "a style is written: a 16-bit dash pattern", "solid"},
+};
+constexpr MaskBit circle_bits[] = {
+    {circle_mask::centre_relative, "the centre is relative to the graphics cursor",
+     "the centre is absolute"},
+    {circle_mask::colour, "a colour is written", "colour 3"},
+    {circle_mask::start, "a start angle is written (radians)", "no start angle"},
+    {circle_mask::end, "an end angle is written (radians)", "no end angle"},
+    {circle_mask::aspect, "an aspect is written", "the mode's aspect, 0.8333333"},
+};
+constexpr MaskBit fill_bits[] = {
+    {fill_mask::relative, "the seed point is relative to the graphics cursor",
+     "the seed point is absolute"},
+    {fill_mask::paint, "a paint colour is written", "the default colour, 3"},
+    {fill_mask::border, "a border colour is written", "the border is the paint colour"},
+};
+
 constexpr const char* mode_integers[] = {"mode", "colour switch", "active page", "visual page"};
 constexpr const char* colour_integers[] = {"background", "palette", "third argument"};
 constexpr const char* locate_integers[] = {"row", "column"};
@@ -77,8 +107,9 @@ constexpr VerbForm one_label{ArgumentForm::one_label};
 constexpr VerbForm optional_integers(std::span<const char* const> names) {
   return {.form = ArgumentForm::optional_integers, .integers = names};
 }
-constexpr VerbForm masked(std::span<const MaskedArgument> arguments) {
-  return {.form = ArgumentForm::masked, .masked = arguments};
+constexpr VerbForm masked(std::span<const MaskedArgument> arguments,
+                          std::span<const MaskBit> bits) {
+  return {.form = ArgumentForm::masked, .masked = arguments, .bits = bits};
 }
 
 using St = const Statement&;
@@ -92,19 +123,19 @@ constexpr std::array verbs = {
     StatementVerb{"set_colours", optional_integers(colour_integers),
                   [](St s, Run r) { set_colours(r.m, given(s, 0), given(s, 1), given(s, 2)); }},
     StatementVerb{"clear_screen", nothing, [](St, Run r) { clear_screen(r.m); }},
-    StatementVerb{"draw_line", masked(line_arguments),
+    StatementVerb{"draw_line", masked(line_arguments, line_bits),
                   [](St s, Run r) {
                     draw_line(r.m, s.mask, nearest_float(s.reals[0]), nearest_float(s.reals[1]),
                               s.reals[2], s.reals[3], integer(s, 0),
                               static_cast<LineStyle>(s.integers[1].value_or(0)));
                   }},
-    StatementVerb{"draw_circle", masked(circle_arguments),
+    StatementVerb{"draw_circle", masked(circle_arguments, circle_bits),
                   [](St s, Run r) {
                     draw_circle(r.m, s.mask, s.reals[0], s.reals[1], s.reals[2], integer(s, 0),
                                 nearest_float(s.reals[3]), nearest_float(s.reals[4]),
                                 nearest_float(s.reals[5]));
                   }},
-    StatementVerb{"fill_area", masked(fill_arguments),
+    StatementVerb{"fill_area", masked(fill_arguments, fill_bits),
                   [](St s, Run r) {
                     fill_area(r.m, s.mask, s.reals[0], s.reals[1], integer(s, 0), integer(s, 1));
                   }},
@@ -144,6 +175,10 @@ constexpr std::array verbs = {
 };
 
 }  // namespace
+
+std::span<const StatementVerb> statement_verbs() {
+  return verbs;
+}
 
 const StatementVerb* find_verb(std::string_view name) {
   const auto* found = std::find_if(verbs.begin(), verbs.end(),

@@ -30,6 +30,9 @@ struct StatementVerb {
   void (*call)(const Statement& s, StatementRun& run);
 };
 
+// Every verb, in the order of the table.
+std::span<const StatementVerb> statement_verbs();
+
 // The verb of this name (names are case-sensitive), or nullptr.
 const StatementVerb* find_verb(std::string_view name);
 

@@ -1,7 +1,11 @@
 // toerma-pack SOURCE -o FILE: reads the text form of a program (UTF-8), refuses it with the
 // line and the reason when it breaks the rules ("SOURCE:LINE: reason"), and otherwise writes
 // the program file. --listing prints every line with the counter of its statement; --where
-// tells the line of the statement that a counter of a report names.
+// tells the line of the statement that a counter of a report names. A text that is accepted
+// but cannot do what was meant (a draw-command string that can never be read, a likely slip)
+// is warned of as "SOURCE:LINE:COLUMN: warning: ..." and still packed; --explain VERB MASK
+// says what a mask means.
+#include <cctype>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -14,6 +18,7 @@
 #include "services/program_open.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
+#include "services/program_warnings.h"
 #include "services/source_places.h"
 
 namespace {
@@ -36,6 +41,38 @@ int print_where(const toerma::tool::ToolCommandLine& command_line, const std::st
   return command_line.fail(message);
 }
 
+// The warnings about the text, on standard error; true when there were any.
+bool print_warnings(const toerma::tool::ToolCommandLine& command_line, const std::string& source,
+                    const std::string& text) {
+  const std::string code = toerma::encode_program_text(text);
+  const auto warnings = toerma::program_warnings(code, toerma::parse_statements(code));
+  for (const toerma::ProgramWarning& w : warnings) {
+    std::cerr << command_line.name() << ": " << source << ":" << w.line << ":" << w.column
+              << ": warning: " << w.message << "\n";
+  }
+  return !warnings.empty();
+}
+
+int print_explanation(const toerma::tool::ToolCommandLine& command_line,
+                      const std::vector<std::string>& explain) {
+  const std::string& mask = explain[1];
+  const auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  if (mask.size() != 2 || !digit(mask[0]) || !digit(mask[1])) {
+    return command_line.usage_error(
+        "--explain: the mask must be exactly two hexadecimal "
+        "digits, not '" +
+        mask + "'");
+  }
+  const auto value = static_cast<std::uint8_t>(std::stoi(mask, nullptr, 16));
+  const auto text = toerma::explain_mask(explain[0], value);
+  if (!text) {
+    return command_line.usage_error("--explain: '" + explain[0] +
+                                    "' takes no mask (draw_line, draw_circle and fill_area do)");
+  }
+  std::cout << *text;
+  return toerma::tool::success;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +86,9 @@ int main(int argc, char** argv) {
   std::optional<std::uint32_t> memory;
   bool listing = false;
   std::optional<std::uint16_t> where;
-  app.add_option("SOURCE", source, "the program's statements, UTF-8 text")->required();
+  bool warnings_as_errors = false;
+  std::vector<std::string> explain;
+  app.add_option("SOURCE", source, "the program's statements, UTF-8 text");
   app.add_option("-o,--output", output,
                  "the program file to write (- for standard output): a file is replaced only "
                  "by a whole new one, a symlink's target is written, a device or a pipe is "
@@ -63,12 +102,22 @@ int main(int argc, char** argv) {
   app.add_flag("--needs-coprocessor", needs_coprocessor,
                "the program needs a numeric co-processor (flags bit 15)");
   app.add_flag("--break-ends", break_ends,
-               "Ctrl+Break ends the program at its next key wait, printing step or "
-               "begin_program (flags bit 14)");
+               "Ctrl+Break ends the program when it starts, reads keys or prints (flags bit "
+               "14)");
+  app.add_flag("--warnings-as-errors", warnings_as_errors,
+               "end with status 1 when the text draws a warning (a draw-command string that "
+               "can never be read, a likely slip); the file is not written then");
+  app.add_option("--explain", explain,
+                 "print what MASK (two hexadecimal digits) means to VERB, bit by bit, and the "
+                 "arguments the statement then takes; no SOURCE is read")
+      ->expected(2)
+      ->type_name("VERB MASK");
   app.add_option("--memory", memory,
                  "bytes of memory the program needs (default: 66864 plus the code's length)")
       ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{UINT32_MAX}));
   if (const auto status = command_line.parse(argc, argv)) return *status;
+  if (!explain.empty()) return print_explanation(command_line, explain);
+  if (source.empty()) return command_line.usage_error("SOURCE is required");
   if (output.empty() && !listing && !where) {
     return command_line.usage_error("-o FILE is required unless --listing or --where is given");
   }
@@ -91,6 +140,13 @@ int main(int argc, char** argv) {
   }
   if (output.empty()) return toerma::tool::success;
 
+  try {
+    if (print_warnings(command_line, source, text) && warnings_as_errors) {
+      return toerma::tool::failure;
+    }
+  } catch (const toerma::ProgramTextError&) {
+    // refused below, with its place
+  }
   toerma::PackOptions options;
   if (needs_coprocessor) options.flags |= toerma::program_flag::needs_coprocessor;
   if (break_ends) options.flags |= toerma::program_flag::break_ends;

@@ -51,7 +51,11 @@ run_time=(
   "drawing before the mode is set" $'draw_line 48 0 0 10 10 1\n'
   "m.stm:1: run-time error 5 (an argument outside what the service accepts) in: draw_line 48 0 0 10 10 1"
   "a malformed draw-command string" $'set_screen_mode 1\nrun_draw_string "C1 M10"\n'
-  "m.stm:2: run-time error 5 (an argument outside what the service accepts) in: run_draw_string \"C1 M10\""
+  "m.stm:2: run-time error 5 (an argument outside what the service accepts) in: run_draw_string \"C1 M10\" at 'M10'"
+  "a draw command that is none" $'set_screen_mode 1\nrun_draw_string "C3 BM10,10 Q5 R5"\n'
+  "m.stm:2: run-time error 5 (an argument outside what the service accepts) in: run_draw_string \"C3 BM10,10 Q5 R5\" at 'Q5'"
+  "a draw-command string before the mode is set: no command to blame" $'run_draw_string "Q5"\n'
+  "m.stm:1: run-time error 5 (an argument outside what the service accepts) in: run_draw_string \"Q5\""
   "a program file that is not there" $'set_screen_mode 1\nrun_program "NONE.CGA"\n'
   "m.stm:2: run-time error 53 (file not found) in: run_program \"NONE.CGA\""
   "a negative count of keys" $'read_keys key -1\n'

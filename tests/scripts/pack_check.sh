@@ -26,7 +26,8 @@ expect_field() {
 
 for sample in cga ega; do
   out=$work/$sample.prg
-  "$pack" "$source/examples/$sample.stm" -o "$out" || { fail "$sample.stm: refused"; continue; }
+  "$pack" "$source/examples/$sample.stm" -o "$out" 2>"$work/$sample.txt" || { fail "$sample.stm: refused"; continue; }
+  [[ ! -s $work/$sample.txt ]] || fail "$sample.stm: warned of: $(cat "$work/$sample.txt")"
   size=$(stat -c %s "$out")
   [[ $(head -c 2 "$out") == qk ]] || fail "$sample: no magic"
   expect_field "$out" kind 2 2 1
@@ -69,6 +70,74 @@ check_refused "character outside code page 437" $'print_text "\xe2\x80\x94"\n' \
 check_refused "integer too large" $'set_screen_mode 40000\n' "broken.stm:1: set_screen_mode: mode 40000 does not fit"
 check_refused "invalid UTF-8" $'print_text "\xff"\n' "broken.stm:1: the text is not valid UTF-8"
 
+# Warnings: a text that the reader accepts but that cannot do what was meant is packed all the
+# same, with FILE:LINE:COLUMN of the command or argument on standard error. Each row: the
+# statement (one line of the fixture, in order) and the column and message it draws.
+warned=(
+  '  run_draw_string "C3 BM10,10 Q5"|31|'"'Q5' is not a draw command"
+  'run_draw_string "R 2 0"|18|'"'R 2 0': a number has one sign and no spaces"
+  'run_draw_string "R-5-5"|18|'"'R-5-5': a number has one sign and no spaces"
+  'run_draw_string "R2.5"|18|'"'R2.5': a number is whole, without a point"
+  'run_draw_string "C1 \x07 M10"|21|'"'\x07' is not a draw command"
+  'run_draw_string "C2 ä"|21|'"'ä' is not a draw command"
+  'run_draw_string "BM10 20"|19|'"'M10 20': M takes x,y with a comma between"
+  'run_draw_string "P2 R5"|18|'"'P2': P takes two colours with a comma between, p,b"
+  'run_draw_string "C"|18|'"'C': C needs a number"
+  'run_draw_string "S0"|18|'"'S0': the scale is 1 to 255"
+  'run_draw_string "A4"|18|'"'A4': A is 0 to 3 quarter turns"
+  'run_draw_string "ta-400"|18|'"'ta-400': TA is -360 to 360 degrees"
+  'run_draw_string "T5"|18|'"'T5' is not a draw command (TA turns by degrees)"
+  'run_draw_string "C70000"|18|'"'C70000': the number is not 0 to 65535"
+  'run_draw_string "X"|18|'"'X': X runs a text variable, and a program of statements has none that a string can reach"
+  'run_draw_string "U3 R70000"|21|'"'R70000': a count that is no number in -32768 to 32767 counts as 1"
+  'draw_line 4D 10 80 100 80 3 0xF0F0|11|'"mask 4D draws a box, and its corners lie on one row, as a line's ends do: a line is mask 49"
+  'draw_line 5D 10 10 0 50 1 0xF0F0|11|'"mask 5D draws a box, and its corners lie on one column, as a line's ends do: a line is mask 59"
+  'draw_line 30 5 5|11|'"mask 30: bit 20 (the first point relative) does nothing without bit 40 (the first point written)"
+  'draw_line C8 5 5 6 6 1|11|'"mask C8: bit 80 means nothing to draw_line"
+  'draw_circle 0E 50 50 20 1 0 180|29|'"end angle 180 is beyond 2π: angles are in radians (180 degrees is 3.1416)"
+  'draw_circle 0E 50 50 20 1 -90 6.2832|27|'"start angle -90 is beyond 2π: angles are in radians (-90 degrees is -1.5708)"
+  'draw_circle 0A 50 50 20 1 1.5|13|'"mask 0A: an end angle without a start angle (bit 04) is not used: the whole ellipse is drawn"
+  'fill_area 0A 3 3 1|11|'"mask 0A: bit 08 means nothing to fill_area"
+  'locate_text 26 1|13|'"row 26 lies outside the text grid (rows 1 to 25): error 5 when it runs"
+  'locate_text - 41|15|'"column 41 lies outside the text grid (columns 1 to 40): error 5 when it runs"
+)
+: >"$work/warned.stm"
+: >"$work/warned.want"
+line=0
+for row in "${warned[@]}"; do
+  IFS='|' read -r statement column message <<<"$row"
+  printf '%s\n' "$statement" >>"$work/warned.stm"
+  line=$((line + 1))
+  echo "toerma-pack: $work/warned.stm:$line:$column: warning: $message" >>"$work/warned.want"
+done
+# Fine as they stand: a box, a dashed box outline, angles up to 2π, the corners of the grid.
+printf '%s\n' 'draw_line 4D 1 1 318 198 2 0xF0F0' 'draw_line 46 10 10 20 20' \
+  'draw_circle 0E 50 50 20 1 -6.2832 6.2832' 'locate_text 25 40' 'run_draw_string "TA-360 M+5,-5 P1,2"' \
+  >>"$work/warned.stm"
+status=0
+"$pack" "$work/warned.stm" -o "$work/warned.prg" 2>"$work/warned.txt" || status=$?
+[[ $status -eq 0 && -s $work/warned.prg ]] || fail "warnings: status $status, or no file written"
+diff "$work/warned.want" "$work/warned.txt" >"$work/warned.diff" ||
+  fail "warnings differ (want, got): $(cat "$work/warned.diff")"
+rm -f "$work/warned.prg"
+status=0
+"$pack" "$work/warned.stm" -o "$work/warned.prg" --warnings-as-errors 2>/dev/null || status=$?
+[[ $status -eq 1 && ! -e $work/warned.prg ]] || fail "--warnings-as-errors: status $status, or a file written"
+
+# --explain: each bit of the mask with its meaning, the arguments in order, the slips it invites.
+"$pack" --explain draw_line 5D >"$work/explain.txt" || fail "--explain draw_line 5D exited $?"
+head -1 "$work/explain.txt" | grep -qx "draw_line 5D x1 y1 x2 y2 colour style" ||
+  fail "--explain draw_line 5D: $(cat "$work/explain.txt")"
+grep -qx "  04 set    an outlined box with the two points as opposite corners" "$work/explain.txt" ||
+  fail "--explain draw_line 5D does not tell bit 04: $(cat "$work/explain.txt")"
+grep -qx "  20 clear  the first point is absolute" "$work/explain.txt" ||
+  fail "--explain draw_line 5D does not tell bit 20: $(cat "$work/explain.txt")"
+"$pack" --explain draw_circle 0c >"$work/explain.txt" || fail "--explain draw_circle 0c exited $?"
+grep -q "^note: mask 0C: a start angle without an end angle" "$work/explain.txt" ||
+  fail "--explain draw_circle 0c: $(cat "$work/explain.txt")"
+"$pack" --explain fill_area 07 | head -1 | grep -qx "fill_area 07 x y paint border" ||
+  fail "--explain fill_area 07: $("$pack" --explain fill_area 07)"
+
 # Bad command lines give 2, a job that fails gives 1; every message line names the tool.
 check_usage() {
   local name=$1 want=$2
@@ -84,6 +153,9 @@ check_usage() {
 check_usage "no source" 2 -o "$work/x"
 check_usage "no output" 2 "$src"
 check_usage "no arguments" 2
+check_usage "--explain of a verb without a mask" 2 --explain print_text 00
+check_usage "--explain of a mask of one digit" 2 --explain draw_line 8
+check_usage "--explain without a mask" 2 --explain draw_line
 check_usage "an option as the output" 2 "$src" -o --memory 5
 check_usage "an option as the output, long form" 2 --output --break-ends "$src"
 check_usage "unknown option" 2 "$src" -o "$work/x" --bogus
