@@ -1,6 +1,7 @@
-// The window's speaker, through SDL's disk audio driver (which writes what it plays to a file)
-// and through a driver that does not exist: a beep is a square wave at the bell's pitch, the
-// speaker is silent after the end, and without a device there is no beep and no error.
+// The window's speaker, through SDL's disk audio driver (which writes what it plays to a file,
+// in real time) and through a driver that does not exist: a beep is a square wave at the bell's
+// pitch, every beep asked for sounds whole, the speaker is silent after the end, and without a
+// device there is no beep and no error.
 #include "platform/window/window_sound.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,49 @@ TEST(WindowSound, BeepIsASquareWaveAndTheEndSilencesIt) {
   // Nothing after it: the one beep after the end was not played.
   for (std::size_t i = last + 1; i < samples.size(); ++i) {
     ASSERT_LT(std::abs(samples[i]), 1000) << "sound at sample " << i << " after the beep";
+  }
+}
+
+// The lengths of the tones in the samples, in samples: runs of loud samples, apart where the
+// sound stays quiet for longer than a square wave's edges.
+std::vector<std::size_t> tones(const std::vector<std::int16_t>& samples) {
+  std::vector<std::size_t> lengths;
+  std::size_t start = 0, quiet = 0;
+  bool in_tone = false;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) >= 1000) {
+      if (!in_tone) start = i;
+      in_tone = true;
+      quiet = 0;
+    } else if (in_tone && ++quiet > 480) {  // 10 ms of silence
+      lengths.push_back(i - quiet + 1 - start);
+      in_tone = false;
+    }
+  }
+  if (in_tone) lengths.push_back(samples.size() - quiet - start);
+  return lengths;
+}
+
+// Beeps asked for in a row, the end coming at once after them, are each heard whole: the
+// program waits for room in the queue rather than losing beeps, and the end for the queue to
+// have sounded. One beep and the end is the shortest such run.
+TEST(WindowSound, EveryBeepAskedForIsHeardWholeBeforeTheEnd) {
+  for (const int beeps : {1, 20}) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("toerma-beeps-" + std::to_string(::getpid()) + ".raw");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    {
+      WindowSound sound;
+      for (int i = 0; i < beeps; ++i) sound.beep();
+      sound.silence();
+    }
+    const std::vector<std::size_t> lengths = tones(read_samples(path));
+    std::filesystem::remove(path);
+    ASSERT_EQ(lengths.size(), static_cast<std::size_t>(beeps)) << beeps << " beeps";
+    for (std::size_t length : lengths) {
+      EXPECT_NEAR(static_cast<double>(length) / 48000, 0.25, 0.01) << beeps << " beeps";
+    }
   }
 }
 

@@ -1,9 +1,14 @@
 // The speaker of the window host: a short square-wave beep through SDL audio, as the PC's
 // speaker sounds for character code 7. The audio device is opened at the first beep; without
-// one there is no beep and no error. After the program's end the speaker stays silent.
+// one there is no beep, one line says that sound is off, and the audio library's own messages
+// are kept off standard error. Beeps are queued, so that the program goes on while one sounds;
+// while the queue is full the program waits, as the PC's beep held it. The end waits until the
+// beeps asked for have sounded, then the speaker stays silent.
 #pragma once
 
 #include <SDL.h>
+
+#include <cstdint>
 
 #include "platform/sound.h"
 
@@ -22,12 +27,15 @@ class WindowSound : public Sound {
  private:
   bool open();
   void close();
+  // Waits while more than `bytes` are queued; false when the device has stopped taking them.
+  bool wait_while_queued_over(std::uint32_t bytes);
 
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 0;
   bool audio_started_ = false;
   bool unavailable_ = false;
   bool silenced_ = false;
+  bool stalled_ = false;
 };
 
 }  // namespace toerma
