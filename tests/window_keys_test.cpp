@@ -93,6 +93,11 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
        0,
        WindowCommand::toggle_full_screen},
       {"Ctrl+F5 is the window's", {press(SDLK_F5, ctrl)}, {}, 0, WindowCommand::save_screenshot},
+      {"Shift+F5 is the window's, its text swallowed",
+       {press(SDLK_F5, shift), text("x")},
+       {},
+       0,
+       WindowCommand::save_screenshot},
   };
   for (const Case& c : cases) {
     KeyMapper mapper;
@@ -117,6 +122,36 @@ TEST(WindowKeys, EventsGiveThePcCharacterCodes) {
                                   << describe(c.codes);
     EXPECT_EQ(got.break_request, c.breaks > 0) << c.what;
     EXPECT_EQ(got.command, c.command) << c.what;
+  }
+}
+
+// While the window kept after a run-time error report waits, its own keys keep their job, a
+// modifier alone does nothing, and every other key (those that give no code included) closes it.
+TEST(WindowKeys, WhileAReportWaitsTheWindowsKeysKeepTheirJob) {
+  const Uint16 lalt = KMOD_LALT, ctrl = KMOD_LCTRL, shift = KMOD_LSHIFT;
+  const auto full = KeyWhileReportWaits{WindowCommand::toggle_full_screen, false};
+  const auto shot = KeyWhileReportWaits{WindowCommand::save_screenshot, false};
+  const auto stays = KeyWhileReportWaits{WindowCommand::none, false};
+  const auto closes = KeyWhileReportWaits{WindowCommand::none, true};
+  const struct {
+    const char* what;
+    SDL_Keycode key;
+    Uint16 mod;
+    KeyWhileReportWaits want;
+  } cases[] = {
+      {"F11", SDLK_F11, KMOD_NONE, full},         {"Alt+Enter", SDLK_RETURN, lalt, full},
+      {"Ctrl+F5", SDLK_F5, ctrl, shot},           {"Shift+F5", SDLK_F5, shift, shot},
+      {"Shift alone", SDLK_LSHIFT, shift, stays}, {"Ctrl alone", SDLK_RCTRL, ctrl, stays},
+      {"a letter", SDLK_q, KMOD_NONE, closes},    {"Enter", SDLK_RETURN, KMOD_NONE, closes},
+      {"F5 alone", SDLK_F5, KMOD_NONE, closes},   {"Alt+F5", SDLK_F5, lalt, closes},
+      {"Escape", SDLK_ESCAPE, KMOD_NONE, closes},
+  };
+  for (const auto& c : cases) {
+    SDL_Keysym key{};
+    key.sym = c.key;
+    key.mod = c.mod;
+    const KeyWhileReportWaits got = key_while_report_waits(key);
+    EXPECT_TRUE(got == c.want) << c.what;
   }
 }
 

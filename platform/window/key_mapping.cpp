@@ -62,10 +62,6 @@ bool character_name(SDL_Keycode key) {
   return (key & SDLK_SCANCODE_MASK) == 0 && key >= ' ' && key != SDLK_DELETE;
 }
 
-bool enter_key(SDL_Keycode key) {
-  return key == SDLK_RETURN || key == SDLK_KP_ENTER;
-}
-
 KeyAction command(WindowCommand c) {
   KeyAction a;
   a.command = c;
@@ -102,10 +98,7 @@ bool is_modifier_key(SDL_Keycode key) {
 KeyAction KeyMapper::key_down(const SDL_Keysym& k) {
   // The window's own keys.
   swallow_text_ = true;
-  if (k.sym == SDLK_F11 || (enter_key(k.sym) && (k.mod & KMOD_ALT))) {
-    return command(WindowCommand::toggle_full_screen);
-  }
-  if (k.sym == SDLK_F5 && (k.mod & KMOD_CTRL)) return command(WindowCommand::save_screenshot);
+  if (const WindowCommand c = window_command(k); c != WindowCommand::none) return command(c);
 
   PcKeys pc = pc_key_codes(key_event(k));
   swallow_text_ = pc.settled;

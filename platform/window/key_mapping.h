@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "platform/pc_keyboard/pc_keyboard.h"
+#include "platform/window/window_commands.h"
 
 namespace toerma {
-
-enum class WindowCommand {
-  none,
-  toggle_full_screen,  // Alt+Enter, F11
-  save_screenshot,     // Ctrl+F5
-};
 
 struct KeyAction {
   std::vector<std::uint8_t> codes;  // for the type-ahead buffer, in order

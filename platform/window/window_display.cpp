@@ -1,6 +1,7 @@
 // The window display: presenting the frame sharp and letterboxed, full screen and screenshots.
 #include "platform/window/window_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -8,6 +9,8 @@
 
 #include "platform/png/frame_png.h"
 #include "platform/posix/output_file.h"
+#include "platform/window/pictures_folder.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/window_system_size.h"
 
 namespace toerma {
@@ -21,6 +24,10 @@ constexpr const char* ended_title =
 std::uint32_t argb(const Rgb& c) {
   return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
+
+constexpr const char* running_title = "toerma";
+// How long a message stays in the window's title.
+constexpr std::uint64_t message_milliseconds = 5000;
 
 constexpr int most_screenshots = 99999;
 // The side of the whole-number step when the screen's size is not known.
@@ -38,9 +45,10 @@ bool WindowDisplay::open(std::string* error) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = default_window_size({usable.w, usable.h});
   window_ =
-      SDL_CreateWindow("toerma", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow(running_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                       size.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) {
+    set_window_icon(window_);
     SDL_SetWindowMinimumSize(window_, smallest_window_width, smallest_window_height);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -74,6 +82,7 @@ void WindowDisplay::close() {
   window_ = nullptr;
   step_size_ = {};
   shown_ = false;
+  message_until_ms_ = 0;
 }
 
 void WindowDisplay::enter_graphics() {
@@ -111,7 +120,7 @@ void WindowDisplay::leave_graphics() {
   // The start-up mode would take the report away with the picture before anyone read it.
   if (!reports.empty() && shown_) {
     holding_report_ = true;
-    SDL_SetWindowTitle(window_, ended_title);
+    if (message_until_ms_ == 0) SDL_SetWindowTitle(window_, ended_title);
     return;
   }
   close();
@@ -215,26 +224,73 @@ void WindowDisplay::toggle_full_screen() {
   present();
 }
 
-void WindowDisplay::save_screenshot() {
-  // The first numbered name that names nothing, not even a dangling link: the file is made
-  // there exclusively, so no other file is written through a name that appeared meanwhile.
-  const std::vector<std::uint8_t> png = frame_png_bytes(frame_, colours_);
-  std::string error = png.empty() ? "out of memory" : "no free name";
+namespace {
+
+// The first numbered name of the folder ("" the current directory) that names nothing, not
+// even a dangling link: the file is made there exclusively, so no other file is written
+// through a name that appeared meanwhile. The name made goes to *path.
+NewFileResult save_numbered(const std::string& folder, const std::vector<std::uint8_t>& png,
+                            std::string* path, std::string* error) {
   NewFileResult result = NewFileResult::name_taken;
+  *error = "no free name";
   char name[32];
-  for (int n = 1; !png.empty() && n <= most_screenshots; ++n) {
+  for (int n = 1; n <= most_screenshots; ++n) {
     std::snprintf(name, sizeof name, "toerma-%03d.png", n);
-    result = write_new_file(name, png, &error);
+    *path = folder.empty() ? std::string(name) : folder + "/" + name;
+    result = write_new_file(*path, png, error);
     if (result != NewFileResult::name_taken) break;
   }
+  return result;
+}
+
+}  // namespace
+
+void WindowDisplay::save_screenshot() {
+  const std::vector<std::uint8_t> png = frame_png_bytes(frame_, colours_);
+  if (png.empty()) {
+    tell("toerma: the screenshot cannot be saved: out of memory");
+    return;
+  }
+  std::string path, error;
+  NewFileResult result = save_numbered("", png, &path, &error);
   if (result == NewFileResult::written) {
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(name, ec);
-    std::fprintf(stderr, "toerma: screenshot saved as %s\n", ec ? name : full.c_str());
-  } else {
-    std::fprintf(stderr, "toerma: the screenshot cannot be saved: %s\n", error.c_str());
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (!ec) path = full.string();
+  } else if (const std::string pictures = pictures_folder(); !pictures.empty()) {
+    result = save_numbered(pictures, png, &path, &error);
   }
+  tell(result == NewFileResult::written ? "toerma: screenshot saved as " + path
+                                        : "toerma: the screenshot cannot be saved: " + error);
+}
+
+void WindowDisplay::tell(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
+  if (!window_) return;
+  SDL_SetWindowTitle(window_, message.c_str());
+  message_until_ms_ = std::max<std::uint64_t>(1, SDL_GetTicks64() + message_milliseconds);
+}
+
+const char* WindowDisplay::own_title() const {
+  return holding_report_ ? ended_title : running_title;
+}
+
+void WindowDisplay::restore_title_when_due() {
+  if (message_until_ms_ == 0 || SDL_GetTicks64() < message_until_ms_) return;
+  message_until_ms_ = 0;
+  if (window_) SDL_SetWindowTitle(window_, own_title());
+}
+
+bool WindowDisplay::wait_event(SDL_Event* event) {
+  for (;;) {
+    restore_title_when_due();
+    if (message_until_ms_ == 0) return SDL_WaitEvent(event) != 0;
+    const std::uint64_t now = SDL_GetTicks64();
+    const auto left = static_cast<int>(message_until_ms_ > now ? message_until_ms_ - now : 0);
+    // 0 is a time out or an error; an error shows again in the wait without a time limit.
+    if (SDL_WaitEventTimeout(event, left + 1)) return true;
+  }
 }
 
 }  // namespace toerma

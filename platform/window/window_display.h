@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/display.h"
@@ -40,8 +41,14 @@ class WindowDisplay : public Display {
   // mode, which can only be typed into a window on the screen.
   void show_window();
   // Writes the frame as it is shown now to the first free toerma-NNN.png of the current
-  // directory; the outcome is told on standard error.
+  // directory, or of the user's pictures folder when the current directory cannot take it; the
+  // outcome is told on standard error and for a few seconds in the window's title.
   void save_screenshot();
+  // Waits for the next event as SDL_WaitEvent does; meanwhile the window's own title comes
+  // back when a message has been in it for its few seconds.
+  bool wait_event(SDL_Event* event);
+  // Puts the window's own title back if a message's time in it is over.
+  void restore_title_when_due();
   // The program ended after a run-time error report in the picture, and the window still shows
   // it, its title saying so; closing the window is left to the host.
   bool holding_report() const { return holding_report_; }
@@ -53,6 +60,9 @@ class WindowDisplay : public Display {
   ViewSize screen_size() const;
   bool make_frame_texture();
   bool make_step_texture(ViewSize step);
+  // The message on standard error and in the title, until message_until_ms_.
+  void tell(const std::string& message);
+  const char* own_title() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -61,6 +71,7 @@ class WindowDisplay : public Display {
   ViewSize step_size_{};
   bool shown_ = false;
   bool holding_report_ = false;
+  std::uint64_t message_until_ms_ = 0;  // SDL's ticks; 0: the title is the window's own
   bool frame_dirty_ = true;  // the frame texture must be filled again from frame_ and colours_
   FramePixels frame_{};
   ShownColours colours_{};

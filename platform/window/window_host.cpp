@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window/key_mapping.h"
+#include "platform/window/window_commands.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_sound.h"
@@ -47,17 +47,21 @@ std::optional<std::string> window_systems() {
   return list;
 }
 
-// The window kept after a run-time error report waits for any key (not a modifier alone) or its
-// closing; keys typed before the report do not count.
+// The window kept after a run-time error report waits for a key that closes it, or its
+// closing; the window's own keys keep their job meanwhile, and keys typed before the report do
+// not count.
 void wait_until_dismissed(WindowDisplay& display) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   SDL_Event event;
-  while (SDL_WaitEvent(&event)) {
+  while (display.wait_event(&event)) {
     if (event.type == SDL_QUIT) return;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return;
-    if (event.type == SDL_KEYDOWN && !event.key.repeat && !is_modifier_key(event.key.keysym.sym)) {
-      return;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+      const KeyWhileReportWaits key = key_while_report_waits(event.key.keysym);
+      if (key.closes) return;
+      if (key.command == WindowCommand::toggle_full_screen) display.toggle_full_screen();
+      if (key.command == WindowCommand::save_screenshot) display.save_screenshot();
     }
     display.handle_event(event);
   }
@@ -99,6 +103,11 @@ std::unique_ptr<OpenedDevices> open_window() {
   const std::optional<std::string> systems = window_systems();
   if (!systems) return nullptr;
   if (!systems->empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, systems->c_str());
+  // Every program's window is toerma's, whose desktop entry and icon the window system finds by
+  // its class (X) or application id (Wayland); the user's own choice stays.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", "toerma", 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "toerma", 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "toerma");
   // A program that waits for a key may wait long: let the screen saver come.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A 320x200 picture presented only when it changes needs no graphics card: the software

@@ -55,7 +55,7 @@ KeyWait WindowKeyboard::wait_for_key() {
     if (!buffer_.empty()) return KeyWait::key_ready;
     if (close_requested_) return KeyWait::close_requested;
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) {
+    if (!display_.wait_event(&event)) {
       std::fprintf(stderr, "toerma: the window's events cannot be read: %s\n", SDL_GetError());
       return KeyWait::close_requested;
     }
@@ -69,6 +69,7 @@ bool WindowKeyboard::end_requested() {
   const std::uint64_t now = SDL_GetTicks64();
   if (now - last_look_ms_ < milliseconds_between_looks) return close_requested_;
   last_look_ms_ = now;
+  display_.restore_title_when_due();
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
   return close_requested_;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # toerma in a window on a real X server (Xvfb, started here on a free display number): the
 # window appears and shows the title frame in the palette's colours pixel for pixel, sharp at a
-# whole-number size and letterboxed in other shapes; "x" is ignored, "q" closes the window and
-# ends the process with exit code 0 and nothing on standard output.
+# whole-number size and letterboxed in other shapes, with the project's icon; its own keys save
+# screenshots and switch full screen; "x" is ignored, "q" closes the window and ends the process
+# with exit code 0 and nothing on standard output. The beeps of a program sound whole.
 #   bash window_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -71,6 +72,12 @@ resize() {
 }
 
 retry 20 shows_title_frame || fail "the window does not show the title frame at its first size"
+# Every window carries the project's icon.
+has_icon() {
+  xprop -id "$wid" _NET_WM_ICON >"$work/icon" 2>&1 || true
+  grep -q 'Icon (128 x 128)' "$work/icon"
+}
+has_icon || fail "the window has no icon: $(head -c 200 "$work/icon")"
 echo "first size: $(head -n 1 "$work/check")"
 resize 1600 1200
 retry 10 shows_title_frame --exact || fail "the window does not show the frame as 5x6 blocks at 1600x1200"
@@ -97,6 +104,15 @@ grep -qF "saved as $(cd "$work" && pwd -P)/toerma-002.png" "$work/stderr" ||
 "$build/toerma-capture" --keys q --png "$work/capture.png" || fail "toerma-capture failed"
 cmp -s "$work/toerma-002.png" "$work/capture.png" ||
   fail "the screenshot is not the title frame as the capture tool writes it"
+# The title says where for a few seconds, then is the window's own again.
+title_says() { xdotool getwindowname "$wid" 2>/dev/null | grep -q -- "$1"; }
+title_says "screenshot saved as .*/toerma-002.png" || fail "the title does not say where the screenshot went"
+# Shift+F5 too, the key that window managers leave alone.
+xdotool key shift+F5
+said_second() { grep -q 'toerma-003.png' "$work/stderr"; }
+retry 10 said_second || fail "Shift+F5 saved no screenshot"
+cmp -s "$work/toerma-003.png" "$work/capture.png" || fail "Shift+F5's screenshot is not the title frame"
+retry 10 title_says '^toerma$' || fail "the title did not come back after the screenshot's message"
 
 # Full screen on and off: with no window manager to grant it the window keeps its size, and the
 # view must follow the size the window really has, not the one asked for.
@@ -149,11 +165,36 @@ retry 10 shows_report_frame || fail "the window kept after the report does not s
 xdotool key shift
 sleep 0.5
 running "$program_pid" || fail "Shift alone closed the window kept after the report"
+# Full screen and the screenshot keep their job while the report waits.
+xdotool key F11 sleep 0.3 key F11 sleep 0.3 key ctrl+F5
+said_report_shot() { grep -q 'screenshot saved as .*/toerma-004.png' "$work/stderr"; }
+retry 10 said_report_shot || fail "Ctrl+F5 saved no screenshot while the report waited"
+running "$program_pid" || fail "F11 or Ctrl+F5 closed the window kept after the report"
+cmp -s "$work/toerma-004.png" "$work/report.png" || fail "the screenshot of the report is not its frame"
+title_says 'screenshot saved as' || fail "the title does not say where the report's screenshot went"
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key space
 retry 10 ended || fail "toerma did not end on a key after the report"
 exits_with_zero "after the report"
 grep -q '^Error 53 ' "$work/stderr" || fail "no report of error 53 on standard error"
 [ ! -s "$work/stdout" ] || fail "standard output is not empty after the report"
+
+# Where the current directory cannot take a screenshot (here it is gone, which refuses a new
+# file to root as well), it goes to the pictures folder that xdg-user-dirs records.
+mkdir -p "$work/home/.config" "$work/home/Bilder" "$work/gone"
+printf 'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Bilder"\n' >"$work/home/.config/user-dirs.dirs"
+(cd "$work/gone" && HOME=$work/home XDG_CONFIG_HOME= exec "$toerma" >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+retry 20 window_shown '^toerma$' || fail "no window in a folder that is gone"
+rmdir "$work/gone"
+retry 20 shows_title_frame || fail "the window in a folder that is gone does not show the title frame"
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key shift+F5
+said_pictures() { grep -qF "screenshot saved as $work/home/Bilder/toerma-001.png" "$work/stderr"; }
+retry 10 said_pictures || fail "the screenshot did not go to the pictures folder"
+cmp -s "$work/home/Bilder/toerma-001.png" "$work/capture.png" || fail "the pictures folder's screenshot is not the title frame"
+title_says "$work/home/Bilder/toerma-001.png" || fail "the title does not name the pictures folder's screenshot"
+xdotool key q
+retry 10 ended || fail "toerma did not end on the key q in a folder that is gone"
+exits_with_zero "in a folder that is gone"
 
 # Closing the window ends the program as Q does.
 if [ -x "$build/window_close_request" ]; then
@@ -200,6 +241,9 @@ ends_a_loop INT
 (cd "$work" && exec "$build/toerma-run" "$source_dir/examples/cga.stm" >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 retry 20 window_shown '^toerma$' || fail "no window for toerma-run"
+has_icon || fail "toerma-run's window has no icon"
+xprop -id "$wid" WM_CLASS | grep -qF '"toerma", "toerma"' ||
+  fail "toerma-run's window class is not toerma's: $(xprop -id "$wid" WM_CLASS)"
 shows_cga_frame() { shows_title_frame --frame "$work/cga.png"; }
 retry 20 shows_cga_frame || fail "toerma-run does not show the CGA demonstration's first screen"
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
@@ -207,6 +251,37 @@ retry 10 ended || fail "toerma-run did not end on the key q"
 exits_with_zero "of toerma-run"
 [ ! -s "$work/stderr" ] || fail "toerma-run wrote to standard error"
 
+# Every beep a program asks for sounds whole, the last just before the end too, and twenty in
+# a row are twenty (SDL's disk driver writes what it plays to a file, in real time). Without a
+# sound card, standard error has at most toerma's one line that sound is off, none of the audio
+# library's.
+beeps_program() {
+  printf 'set_screen_mode 1\n'
+  for ((i = 0; i < $1; ++i)); do printf 'print_text "\\x07"\n'; done
+  printf 'end_program\n'
+}
+# The number of tones in 16-bit samples at 48 kHz, and how many are not 250 ms long.
+count_tones() {
+  od -An -v -td2 -w2 "$1" | awk '
+    { v = $1 < 0 ? -$1 : $1
+      if (v >= 1000) { if (!t) { t = 1; s = NR }; q = 0 }
+      else if (t && ++q > 480) { len = NR - q - s + 1; n++; if (len < 11520 || len > 12480) bad++; t = 0 } }
+    END { if (t) n++; print n + 0, bad + 0 }'
+}
+beeps_program 20 >"$work/beeps.stm"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/beeps.raw timeout 60 "$build/toerma-run" "$work/beeps.stm" \
+  >"$work/stdout" 2>"$work/stderr" || fail "toerma-run of twenty beeps failed"
+[ ! -s "$work/stderr" ] || fail "the disk audio driver's run wrote to standard error"
+[ "$(count_tones "$work/beeps.raw")" = "20 0" ] ||
+  fail "twenty beeps and the end gave $(count_tones "$work/beeps.raw") (tones, not 250 ms long)"
+beeps_program 1 >"$work/beep.stm"
+(unset SDL_AUDIODRIVER; timeout 20 "$build/toerma-run" "$work/beep.stm" >"$work/stdout" 2>"$work/stderr") ||
+  fail "toerma-run of a beep failed"
+[ "$(wc -l <"$work/stderr")" -le 1 ] && ! grep -qv '^toerma: sound is off' "$work/stderr" ||
+  fail "a beep wrote other lines than toerma's that sound is off"
+sound_said=$(cat "$work/stderr")
+
 echo "PASS: window shown, title frame pixel for pixel, full screen follows the real size," \
   "closed by q with exit code 0; $closed report kept in the window and on standard error;" \
-  "a loop ends on SIGTERM, SIGINT and closing; toerma-run shows the CGA demonstration"
+  "a loop ends on SIGTERM, SIGINT and closing; toerma-run shows the CGA demonstration;" \
+  "icons, screenshots by two keys and to the pictures folder; twenty whole beeps${sound_said:+ ($sound_said)}"
