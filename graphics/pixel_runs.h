@@ -5,6 +5,12 @@
 // pixels of the same row with a group of 16, but they never count, and a paint writes the run and
 // nothing else. Like plot_pixel and read_pixel they leave it to the caller that the run lies inside
 // the clip rectangle; checked builds stop when it does not.
+//
+// Where the processor compares 16 bytes at once (SSE2, and WebAssembly's 128-bit vectors through
+// the same intrinsics) the runs take groups of 16 pixels; elsewhere, or with TOERMA_PLAIN_RUNS
+// defined, plain loops over the pixels. Both give the same results. The two forms live in inline
+// namespaces of their own, so that the tests can build the plain one beside the other
+// (tests/pixel_runs_plain_test.cpp).
 #pragma once
 
 #include <algorithm>
@@ -17,11 +23,19 @@
 
 #include "graphics/screen_state.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOERMA_PLAIN_RUNS)
+#define TOERMA_RUNS_SSE2 1
 #include <emmintrin.h>
+#else
+#define TOERMA_RUNS_SSE2 0
 #endif
 
 namespace toerma {
+#if TOERMA_RUNS_SSE2
+inline namespace runs_of_16 {
+#else
+inline namespace plain_runs {
+#endif
 
 namespace pixel_runs_detail {
 
@@ -32,7 +46,7 @@ namespace pixel_runs_detail {
 #define TOERMA_RUN_INLINE inline
 #endif
 
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
 inline constexpr int lanes = 16;  // pixels compared at once
 
 inline __m128i load(const std::uint8_t* p) {
@@ -62,7 +76,7 @@ TOERMA_RUN_INLINE int first_of(const std::uint8_t* row, int from, int to, Select
   const int end = to + 1;
   const int n = end - from;
   if (n <= 0) return end;
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   if (n < lanes) {
     const int base = std::min(from, frame_width - lanes);
     const unsigned m = mask_16(row + base, select) & (((1u << n) - 1) << (from - base));
@@ -96,7 +110,7 @@ TOERMA_RUN_INLINE int last_of(const std::uint8_t* row, int from, int to, Select 
                               One is_match) {
   const int n = from - to + 1;
   if (n <= 0) return to - 1;
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   if (n < lanes) {
     const int base = std::min(to, frame_width - lanes);
     const unsigned m = mask_16(row + base, select) & (((1u << n) - 1) << (to - base));
@@ -159,21 +173,21 @@ inline std::uint8_t* row_of(ScreenState& s, int y, int lo, int hi) {
 struct SearchColour {
   explicit SearchColour(ColourNumber colour)
       : c(colour)
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
         ,
         v(_mm_set1_epi8(static_cast<char>(colour)))
 #endif
   {
   }
   ColourNumber c;
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   __m128i v;
 #endif
 
   // The two tests of a search for the colour: the lanes of a group of 16 that hold it, and
   // whether one pixel does.
   TOERMA_RUN_INLINE auto equal_lanes() const {
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
     const __m128i cv = v;
     return [cv](__m128i group) { return _mm_cmpeq_epi8(group, cv); };
 #else
@@ -212,7 +226,7 @@ TOERMA_RUN_INLINE int find_other(const ScreenState& s, int y, int from, int to,
                                  const SearchColour& colour) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
   const ColourNumber c = colour.c;
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   const __m128i cv = colour.v;
   auto select = [cv](__m128i v) { return _mm_xor_si128(_mm_cmpeq_epi8(v, cv), _mm_set1_epi8(-1)); };
 #else
@@ -230,7 +244,7 @@ TOERMA_RUN_INLINE int find_neither(const ScreenState& s, int y, int from, int to
   if (colour_a.c == colour_b.c) return find_other(s, y, from, to, colour_a);
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
   const ColourNumber a = colour_a.c, b = colour_b.c;
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   const __m128i av = colour_a.v;
   const __m128i bv = colour_b.v;
   auto select = [av, bv](__m128i v) {
@@ -261,7 +275,7 @@ TOERMA_RUN_INLINE ShortRunBits short_run_bits(const ScreenState& s, int y, int f
                                               const SearchColour& colour_b) {
   const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
   const unsigned keep = (2u << (to - from)) - 1;
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   const int base = std::min(from, frame_width - short_run);
   const __m128i v = pixel_runs_detail::load(row + base);
   const __m128i a = _mm_cmpeq_epi8(v, colour_a.v);
@@ -314,7 +328,7 @@ TOERMA_RUN_INLINE bool ends_open(const ScreenState& s, int y, int from, int to,
 #if TOERMA_CHECK_PIXELS
   if (to - from + 1 < 16) std::abort();
 #endif
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   const __m128i first = pixel_runs_detail::load(row + from);
   const __m128i last = pixel_runs_detail::load(row + to - 15);
   const __m128i a =
@@ -343,7 +357,7 @@ TOERMA_RUN_INLINE bool paint_run_checking_row(ScreenState& s, int y, int from, i
 #if TOERMA_CHECK_PIXELS
   if (to - from + 1 < checked_run || colour.c > highest_colour || other_y == y) std::abort();
 #endif
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   std::uint8_t* p = pixel_runs_detail::row_of(s, y, from, to) + from;
   const std::uint8_t* q = pixel_runs_detail::row_of(std::as_const(s), other_y, from, to) + from;
   const int n = to - from + 1;
@@ -378,7 +392,7 @@ TOERMA_RUN_INLINE void paint_short_run(ScreenState& s, int y, int from, int to,
 #if TOERMA_CHECK_PIXELS
   if (from > to || to - from >= short_run || colour.c > highest_colour) std::abort();
 #endif
-#if defined(__SSE2__)
+#if TOERMA_RUNS_SSE2
   // The 16 bytes from edges + 16 - first have all ones from lane first on, and the 16 from
   // edges + 32 - end all ones below lane end: both together mark the run's lanes.
   alignas(16) static constexpr std::uint8_t edges[48] = {
@@ -403,6 +417,8 @@ TOERMA_RUN_INLINE void paint_short_run(ScreenState& s, int y, int from, int to,
 #endif
 }
 
+}  // namespace runs_of_16 or plain_runs
 }  // namespace toerma
 
 #undef TOERMA_RUN_INLINE
+#undef TOERMA_RUNS_SSE2

@@ -8,6 +8,20 @@ set(TOERMA_BENCH OFF CACHE BOOL "" FORCE)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
+# Bulk memory, which every current browser and Node.js run: a memset or memcpy is one
+# instruction (memory.fill, memory.copy) instead of a loop of the C library.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
+
+# WebAssembly's 128-bit vectors, which they all run too: the pixel runs' groups of 16
+# (graphics/pixel_runs.h) are compiled from their SSE2 form, which Emscripten's headers give
+# over those vectors. Off, the module takes the plain loops of a native build without SSE2.
+option(TOERMA_WEB_SIMD "Build the WebAssembly module with 128-bit vectors" ON)
+if(TOERMA_WEB_SIMD)
+  add_compile_options(-msimd128 -msse2)
+  add_link_options(-msimd128)
+endif()
+
 # CLI11 is header-only; the toolchain looks for packages only inside its own system root, so
 # its headers are reached from a folder that holds them alone.
 if(NOT TARGET CLI11::CLI11)
