@@ -44,7 +44,7 @@ void title_picture(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   const std::chrono::duration<double, std::nano> clearing = bench::Clock::now() - clear_start;
-  state.counters["picture_x_memset"] = (ns - clearing.count() / clears) / bench::frame_memset_ns();
+  bench::report_over_memset(state, "picture_x_memset", ns - clearing.count() / clears);
 }
 BENCHMARK(title_picture);
 
