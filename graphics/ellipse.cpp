@@ -474,6 +474,8 @@ void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
   if (ua == 0) ua = 1;  // a radius of 0 counts as 1
   if (ub == 0) ub = 1;
   if (std::max(ua, ub) > largest_radius) return;  // also every negative radius
+  // The curve steps about a + b pixels a quarter, also where the clip or an arc leaves them out.
+  s.work.pixels_drawn += 4 * (ua + ub);
   Stepper st(ua, ub);
   const ClipOffsets clip(s.clip, c);
   // The whole curve inside: every point lies within x_cap and b of the centre.

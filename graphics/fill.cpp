@@ -160,6 +160,10 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   // the border colour, and pushes nothing either); so that scan is skipped, which changes no
   // pixel and no use of the stack.
   int last_y = -1, last_left = 0, last_right = -1;
+  // The pixels of the spans painted, for the tally: one sum of their widths, kept in a register,
+  // handed over whenever the watch is due.
+  std::uint64_t painted = 0;
+  const std::uint64_t watch_interval = s.watch.interval();
   auto covered_by_last = [&](int y, int left, int right) {
     // One jump on the three comparisons together, not one for each.
     return (y == last_y) & (last_left <= left) & (right <= last_right);
@@ -174,6 +178,11 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   };
 
   while (!stack.empty()) {
+    if (painted >= watch_interval) [[unlikely]] {
+      s.work.pixels_filled += painted;
+      painted = 0;
+      s.watch.tell();
+    }
     int x, y;
     if (newest.known) {
       stack.drop();
@@ -217,6 +226,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       } else {
         ran_out = true;
       }
+      painted += static_cast<unsigned>(right - left + 1);
       last_y = y;
       last_left = left;
       last_right = right;
@@ -224,6 +234,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
     } else {
       paint_run(s, y, left, right, paint);
     }
+    painted += static_cast<unsigned>(right - left + 1);  // 0 for the empty span
     // The scans look at least at the pixel x = L.
     const int scan_right = std::max(left, right);
     if (y > y_min && !covered_by_last(y - 1, left, scan_right)) scan(y - 1, left, scan_right);
@@ -232,6 +243,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
     last_left = left;
     last_right = right;
   }
+  s.work.pixels_filled += painted;
   return ran_out;
 }
 

@@ -38,7 +38,17 @@ void draw_filled_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumbe
   const std::int16_t bottom = std::min(std::max(p1.y, p2.y), s.clip.y_max);
   if (left > right || top > bottom) return;
   if (style == solid_line) {  // every row one run, inside the rectangle by now
-    for (int y = top; y <= bottom; ++y) paint_run(s, y, left, right, colour);
+    const auto width = static_cast<unsigned>(right - left + 1);
+    const std::uint64_t watch_interval = s.watch.interval();
+    std::uint64_t painted = 0;
+    for (int y = top; y <= bottom; ++y) {
+      paint_run(s, y, left, right, colour);
+      s.work.pixels_drawn += width;
+      if ((painted += width) >= watch_interval) {
+        painted = 0;
+        s.watch.tell();
+      }
+    }
     return;
   }
   for (int y = top; y <= bottom; ++y) {

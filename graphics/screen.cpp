@@ -72,6 +72,7 @@ void set_screen_mode(GraphicsContext& m, OptionalArg mode, OptionalArg colour_sw
     s.colour_switch = burst_off;
     s.graphics = true;
     s.frame.fill(0);
+    s.work.block_pixels += s.frame.size();
     s.palette = PaletteState{};
     s.text_cursor = TextCursor{};
     s.active_page = 0;
@@ -126,6 +127,7 @@ void clear_screen(GraphicsContext& m) {
     return;
   }
   s.frame.fill(0);  // the clip rectangle is always the whole frame
+  s.work.block_pixels += s.frame.size();
   s.graphics_cursor = mode_start::graphics_cursor;
   s.text_cursor = TextCursor{};
 }

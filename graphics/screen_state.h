@@ -1,10 +1,12 @@
 // The screen model that every graphics service works on: the 320x200 frame of colour numbers,
 // the palette that decides what they show, the clip rectangle, the graphics and text cursors,
-// the colours services use when their caller gives none, and the mode's aspect constants.
+// the colours services use when their caller gives none, the mode's aspect constants, and the
+// tally of the work done on the frame.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/work_tally.h"
 #include "platform/display.h"
 
 namespace toerma {
@@ -64,6 +66,8 @@ struct ScreenState {
   TextCursor text_cursor{};
   std::uint8_t active_page = 0;
   std::uint8_t visual_page = 0;
+  WorkTally work;  // what the services did to the frame so far, for the pace model
+  WorkWatch watch;
 };
 
 }  // namespace toerma

@@ -141,6 +141,8 @@ void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber c
                   LineStyle style) {
   colour &= highest_colour;
   if (!(in_clip(s, p1) && in_clip(s, p2)) && !clip_segment(s.clip, p1, p2)) return;
+  s.work.pixels_drawn +=
+      static_cast<unsigned>(std::max(std::abs(p2.x - p1.x), std::abs(p2.y - p1.y))) + 1;
   rasterise(s, p1, p2, colour, style);
 }
 

@@ -203,6 +203,7 @@ void write_text(GraphicsContext& m, std::span<const std::uint8_t> run) {
 
 void draw_glyph(ScreenState& s, std::uint8_t code, int row, int column, ColourNumber colour) {
   const GlyphRows& rows = glyph_table[code];
+  ++s.work.characters;
   const int left = cell_size * (column - 1);
   const int top = cell_size * (row - 1);
 #if TOERMA_CHECK_PIXELS
@@ -226,6 +227,7 @@ void scroll_text_area(ScreenState& s) {
   auto area = s.frame.begin();
   std::copy(area + row_bytes, area + area_bytes, area);
   std::fill(area + (area_bytes - row_bytes), area + area_bytes, ColourNumber{0});
+  s.work.block_pixels += area_bytes;
 }
 
 }  // namespace toerma

@@ -36,8 +36,11 @@ class Display {
   // The 320x200 four-colour mode is now in effect, with a blank frame.
   virtual void enter_graphics() {}
   // The frame may have changed; called before the program waits and before the display
-  // leaves the graphics mode.
+  // leaves the graphics mode, and on a display with a live rate while the program computes.
   virtual void show_frame(const FramePixels&) {}
+  // How many times a second, at most, the display shows the frame while the program computes
+  // without waiting; 0 (the null display): only when it waits and when the mode ends.
+  virtual int live_rate() const { return 0; }
   // The palette changed: the same colour numbers now show these colours. Recolour, do not
   // expect the frame again.
   virtual void show_palette(const ShownColours&) {}

@@ -3,6 +3,7 @@
 // on which nothing is ever typed.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +31,11 @@ class Keyboard {
   // while it computes without waiting for a key. Asked between statements, so a host answers
   // from a counter or a clock and looks at its events only every few milliseconds.
   virtual bool end_requested() { return false; }
+  // Sleeps about this long while a program keeps a pace, keys typed meanwhile going into the
+  // type-ahead buffer; true, at once, when the user asks to end the program meanwhile. The
+  // null keyboard does not sleep, so that a run without a screen follows the pace's clock
+  // without waiting.
+  virtual bool pause(std::chrono::milliseconds) { return false; }
 };
 
 }  // namespace toerma

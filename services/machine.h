@@ -10,6 +10,7 @@
 #include "base/text_store.h"
 #include "graphics/graphics_context.h"
 #include "platform/host.h"
+#include "services/pacer.h"
 #include "services/program.h"
 
 namespace toerma {
@@ -25,7 +26,9 @@ struct StartupOptions {
 // A Machine is the graphics context of its host's display and speaker, so every graphics
 // service takes it as it is.
 struct Machine : GraphicsContext {
-  explicit Machine(Host& h) : GraphicsContext(h.display, h.sound), host(h) {}
+  explicit Machine(Host& h) : GraphicsContext(h.display, h.sound), host(h) {
+    pacer.set(Pace::instant, h.display.live_rate());
+  }
 
   Host& host;
   StartupOptions options;
@@ -39,6 +42,9 @@ struct Machine : GraphicsContext {
   // loop forever with jump, so a run given a budget ends with StatementBudgetSpent when it is
   // spent. Nothing means no bound, as in every real run.
   std::optional<std::uint64_t> statement_budget;
+  // The model's clock and the live display's decisions (services/pacing.h); a tool that runs
+  // at the PC's pace sets it before the run.
+  Pacer pacer;
 };
 
 // Runs programs from the first one until the process ends; a program that replaces itself with

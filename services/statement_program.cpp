@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/machine.h"
+#include "services/pacing.h"
 #include "services/program_services.h"
 #include "services/program_text.h"
 #include "services/statement_trace.h"
@@ -36,6 +37,7 @@ void StatementProgram::run(Machine& m) {
       --*m.statement_budget;
     }
     check_end_request(m);
+    pace_statement(m);
     const Statement& s = code[run.next++];
     m.errors.program_counter = s.counter;
     if (m.trace) m.trace->begin(m, *this, s);

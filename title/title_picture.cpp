@@ -11,6 +11,7 @@
 #include "graphics/fill.h"
 #include "graphics/text.h"
 #include "services/machine.h"
+#include "services/pacing.h"
 #include "services/print.h"
 #include "services/program_services.h"
 #include "title/program_counters.h"
@@ -228,7 +229,10 @@ void run_title_operation(Machine& m, std::size_t number) {
 }
 
 void draw_title_picture(Machine& m) {
-  for (std::size_t number = 0; number < script.size(); ++number) run_title_operation(m, number);
+  for (std::size_t number = 0; number < script.size(); ++number) {
+    run_title_operation(m, number);
+    pace_statement(m);  // an operation counts as a statement of the pace
+  }
 }
 
 }  // namespace toerma

@@ -6,6 +6,7 @@
 
 #include "platform/posix/posix_system.h"
 #include "services/machine.h"
+#include "services/pacing.h"
 #include "services/run_system.h"
 
 namespace toerma {
@@ -26,13 +27,15 @@ std::optional<int> run_on_devices(std::unique_ptr<OpenedDevices> devices,
 }
 
 DeviceRun run_on_devices(std::unique_ptr<OpenedDevices> devices, std::shared_ptr<Program> first,
-                         PosixSystem::Settings settings, const ClosingLine& closing_line) {
+                         PosixSystem::Settings settings, const ClosingLine& closing_line,
+                         Pace pace) {
   PosixSystem system(std::move(settings));
   DeviceRun run;
   std::optional<std::string> line;
   {
     Host host{devices->display(), devices->keyboard(), system, devices->sound()};
     Machine m(host);
+    set_pace(m, pace);
     run.exit_code = run_system(m, std::move(first));
     run.ended_with_report = m.errors.reported.has_value();
     if (closing_line) line = closing_line(m);

@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/posix/posix_system.h"
+#include "services/pace_model.h"
 #include "services/program.h"
 
 namespace toerma {
@@ -40,8 +41,9 @@ struct DeviceRun {
 // written after the reports (nothing: no line).
 using ClosingLine = std::function<std::optional<std::string>(const Machine&)>;
 
-// run_on_devices on an operating system of these settings, with a closing line.
+// run_on_devices on an operating system of these settings, with a closing line, at a pace.
 DeviceRun run_on_devices(std::unique_ptr<OpenedDevices> devices, std::shared_ptr<Program> first,
-                         PosixSystem::Settings settings, const ClosingLine& closing_line);
+                         PosixSystem::Settings settings, const ClosingLine& closing_line,
+                         Pace pace = Pace::instant);
 
 }  // namespace toerma

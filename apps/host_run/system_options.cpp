@@ -42,6 +42,16 @@ void add_system_options(CLI::App& app, SystemOptions& o) {
   app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
 }
 
+void add_pace_option(CLI::App& app, Pace& pace) {
+  app.add_option_function<std::string>(
+         "--pace",
+         [&pace](const std::string& name) { pace = name == "pc" ? Pace::pc : Pace::instant; },
+         "instant (the default): as fast as this machine draws; pc: at about the pace of the "
+         "original 4.77 MHz PC, the picture shown as it builds up")
+      ->option_text("instant|pc")
+      ->check(CLI::IsMember({"instant", "pc"}).description(""));
+}
+
 PosixSystem::Settings system_settings(const SystemOptions& o) {
   PosixSystem::Settings settings;
   settings.directory = o.dir;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/posix/posix_system.h"
+#include "services/pace_model.h"
 
 namespace toerma {
 
@@ -23,6 +24,9 @@ void add_system_options(CLI::App& app, SystemOptions& o);
 
 // The operating system the options describe, its standard output passed on to this process's.
 PosixSystem::Settings system_settings(const SystemOptions& o);
+
+// --pace pc|instant: the pace of the run (default instant).
+void add_pace_option(CLI::App& app, Pace& pace);
 
 // "N" or "N.MM": the major version and, when given, the minor, each 0 to 255.
 std::optional<OsVersion> parse_os_version(const std::string& text);

@@ -1,8 +1,10 @@
-// toerma-run PROGRAM: shows a program as a launch from the title would start it, in a window
+// toerma-run [PROGRAM]: shows a program as a launch from the title would start it, in a window
 // when a display is available, else in the terminal: on the title picture, after the same
 // start-up checks, with no menu before it. PROGRAM is a text form (a name ending in .stm) or a
-// program file. A located run-time error of a text form is followed on standard error, after
-// the system's report, by "toerma-run: FILE:LINE: run-time error N (meaning) in: STATEMENT".
+// program file; without one the title program runs as toerma runs it, menu and all. --pace pc
+// runs at about the original PC's pace. A located run-time error of a text form is followed on
+// standard error, after the system's report, by "toerma-run: FILE:LINE: run-time error N (meaning)
+// in: STATEMENT".
 //
 // Exit status: the program's exit code (0); 3 when the run ended with a run-time error report;
 // 1 when there is no display and no terminal; 2 for a bad command line or a program that
@@ -53,32 +55,40 @@ int main(int argc, char** argv) {
   tool::ToolCommandLine command_line(
       "toerma-run",
       "Shows a program in a window, or in the terminal where there is no display, as C or E at "
-      "the title would start it, without packing it and without the menu.",
+      "the title would start it, without packing it and without the menu; without a program, "
+      "the title program with its menu, as toerma shows it.",
       exit_status);
-  command_line.usage_when_empty();
   CLI::App& app = command_line.app();
   std::string path;
   SystemOptions system;
+  Pace pace = Pace::instant;
   bool no_title = false;
   app.add_option("PROGRAM", path,
-                 "a program file, or for a name ending in .stm its text form read directly")
-      ->required();
+                 "a program file, or for a name ending in .stm its text form read directly");
   add_system_options(app, system);
+  add_pace_option(app, pace);
   app.add_flag("--no-title", no_title,
                "start on the text screen of the start-up instead of the title picture, as "
                "toerma-capture --program does");
   if (const auto status = command_line.parse(argc, argv)) return *status;
 
   std::shared_ptr<Program> program;
-  try {
-    program = open_program_for_run(path);
-  } catch (const ProgramOpenError& e) {
-    command_line.fail(e.what());
-    return tool::bad_usage;
+  if (!path.empty()) {
+    try {
+      program = open_program_for_run(path);
+    } catch (const ProgramOpenError& e) {
+      command_line.fail(e.what());
+      return tool::bad_usage;
+    }
   }
   const auto text_program = std::dynamic_pointer_cast<const StatementProgram>(program);
+  // The title program's menu keeps its text in the machine's store: only the run holds it.
   std::shared_ptr<Program> first = program;
-  if (!no_title) first = std::make_shared<TitleThenProgram>(program);
+  if (!program) {
+    first = std::make_shared<TitleProgram>();
+  } else if (!no_title) {
+    first = std::make_shared<TitleThenProgram>(program);
+  }
 
   std::string refusal;
   std::unique_ptr<OpenedDevices> devices = open_devices(refusal);
@@ -94,7 +104,8 @@ int main(int argc, char** argv) {
     return "toerma-run: " + *line;
   };
   // Both hosts' keyboards never run out of keys, so the run always ends with a code.
-  const DeviceRun run = run_on_devices(std::move(devices), first, system_settings(system), place);
+  const DeviceRun run =
+      run_on_devices(std::move(devices), std::move(first), system_settings(system), place, pace);
   if (run.ended_with_report) return ended_with_report;
   return run.exit_code.value_or(0);
 }

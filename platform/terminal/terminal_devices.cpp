@@ -38,6 +38,7 @@ void TerminalDisplay::enter_graphics() {
 }
 
 void TerminalDisplay::show_frame(const FramePixels& frame) {
+  if (graphics_ && frame == frame_) return;  // drawn already
   frame_ = frame;
   if (graphics_) draw();
 }
@@ -118,6 +119,27 @@ KeyWait TerminalKeyboard::wait_for_key() {
     }
     take_input(timeout_ms);
   }
+}
+
+bool TerminalKeyboard::end_requested() {
+  if (++statements_since_clock_read_ < statements_between_clock_reads) return gone_;
+  statements_since_clock_read_ = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_look_ < time_between_looks || gone_) return gone_;
+  last_look_ = now;
+  take_input(0);
+  return gone_;
+}
+
+bool TerminalKeyboard::pause(std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  while (!gone_) {
+    const auto now = std::chrono::steady_clock::now();
+    last_look_ = now;
+    if (now >= end) break;
+    take_input(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
+  }
+  return gone_;
 }
 
 bool TerminalKeyboard::take_input(int timeout_ms) {

@@ -24,6 +24,9 @@ class TerminalDisplay : public Display {
 
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;
+  // The frame is shown as a program computes, as often as a terminal takes it comfortably;
+  // only the cells that changed are sent.
+  int live_rate() const override { return 20; }
   void show_palette(const ShownColours& colours) override;
   void leave_graphics() override;
   void write_text_screen(std::span<const std::uint8_t> text) override;
@@ -49,8 +52,16 @@ class TerminalKeyboard : public Keyboard {
 
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;
+  // While a program computes, the terminal's input and events (a resize, a resume after a stop,
+  // which draw the picture again) are looked at now and then; true once the terminal is gone.
+  bool end_requested() override;
+  bool pause(std::chrono::milliseconds duration) override;
 
  private:
+  // As the window does: a clock read every few statements, a look every few dozen milliseconds.
+  static constexpr int statements_between_clock_reads = 16;
+  static constexpr auto time_between_looks = std::chrono::milliseconds(20);
+
   // Takes in whatever the terminal has sent, sleeping up to timeout_ms (-1: until something
   // comes) when nothing has. False once the terminal is gone.
   bool take_input(int timeout_ms);
@@ -62,6 +73,8 @@ class TerminalKeyboard : public Keyboard {
   std::vector<std::uint8_t> decoded_;
   std::chrono::steady_clock::time_point unsettled_since_;  // when the decoder began to wait
   bool gone_ = false;
+  int statements_since_clock_read_ = 0;
+  std::chrono::steady_clock::time_point last_look_{};
 };
 
 class TerminalSound : public Sound {

@@ -105,6 +105,7 @@ void WindowDisplay::show_window() {
 }
 
 void WindowDisplay::show_frame(const FramePixels& frame) {
+  if (!frame_dirty_ && frame == frame_) return;  // shown already
   frame_ = frame;
   frame_dirty_ = true;
   present();

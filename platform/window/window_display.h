@@ -29,6 +29,8 @@ class WindowDisplay : public Display {
 
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;
+  // The frame is shown as a program computes, at the rate of a usual display.
+  int live_rate() const override { return 60; }
   void show_palette(const ShownColours& colours) override;
   void leave_graphics() override;
 

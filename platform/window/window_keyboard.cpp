@@ -75,6 +75,19 @@ bool WindowKeyboard::end_requested() {
   return close_requested_;
 }
 
+bool WindowKeyboard::pause(std::chrono::milliseconds duration) {
+  const std::uint64_t end = SDL_GetTicks64() + static_cast<std::uint64_t>(duration.count());
+  SDL_Event event;
+  for (;;) {
+    while (SDL_PollEvent(&event)) handle(event);
+    const std::uint64_t now = SDL_GetTicks64();
+    last_look_ms_ = now;
+    if (close_requested_) return true;
+    if (now >= end) return false;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
+  }
+}
+
 bool WindowKeyboard::take_break() {
   if (breaks_ == 0) return false;
   --breaks_;

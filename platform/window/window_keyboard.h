@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/keyboard.h"
@@ -24,6 +25,7 @@ class WindowKeyboard : public Keyboard {
   KeyWait wait_for_key() override;
   bool take_break() override;
   bool end_requested() override;
+  bool pause(std::chrono::milliseconds duration) override;
 
   void handle(const SDL_Event& event);
 

@@ -246,6 +246,36 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
     fail "toerma-run: standard error '$(cat "$work/run_error/stderr")'"
 fi
 
+# While a program computes the terminal shows the frame as it stands: a line drawn before a
+# loop that reads no keys, pixel for pixel as the same line before a key wait; drawn again, hint
+# line included, after a resize and after a stop and a resume; the loop ends on SIGTERM.
+if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
+  printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4C 20 30 300 170 2\n' >"$work/line_wait.stm"
+  cp "$work/line_wait.stm" "$work/line_loop.stm"
+  printf 'read_keys key 1\n' >>"$work/line_wait.stm"
+  printf 'forever:\njump forever\n' >>"$work/line_loop.stm"
+  "$build/toerma-capture" --program "$work/line_wait.stm" --keys q --png "$work/line.png" >/dev/null ||
+    fail "toerma-capture could not write the line's frame"
+  start_run live "" "" "$build/toerma-run" --no-title "$work/line_loop.stm"
+  reference=$work/line.png wait_for_picture live
+  tm resize-window -t check:live -x 80 -y 24
+  hint_row_of_live() { tm capture-pane -p -t check:live | sed -n 24p | grep -qF "C = CGA, E = EGA, Q = end."; }
+  for _ in $(seq 50); do hint_row_of_live && break; sleep 0.1; done
+  hint_row_of_live || fail "live: no hint after a resize while the program computes"
+  tm resize-window -t check:live -x 320 -y 100
+  reference=$work/line.png wait_for_picture live
+  # The stop gives the terminal back and the resume takes it again, cleared (here the stop
+  # itself does not happen: the run's process group has no shell that could continue it).
+  kill -TSTP "$(cat "$work/live/pid")"
+  sleep 0.3
+  kill -CONT "$(cat "$work/live/pid")"
+  reference=$work/line.png wait_for_picture live
+  kill -TERM "$(cat "$work/live/pid")"
+  check_restored live
+  [ "$(exit_code_of live)" = 143 ] || fail "live: exit code $(exit_code_of live) after SIGTERM, not 143"
+fi
+
 echo "terminal_check: the title frame in the terminal in 24-bit and 256 colours, keys read" \
   "(from the terminal too when standard input is a pipe), terminal restored; refused on a" \
-  "dumb terminal and without one; toerma-run"
+  "dumb terminal and without one; toerma-run; a computing program's frame shown live, again" \
+  "after a resize and a resume"

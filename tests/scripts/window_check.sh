@@ -281,7 +281,44 @@ beeps_program 1 >"$work/beep.stm"
   fail "a beep wrote other lines than toerma's that sound is off"
 sound_said=$(cat "$work/stderr")
 
+# While a program computes the window shows the frame as it stands: a line drawn before a loop
+# that reads no keys is there within a second, pixel for pixel as the same line before a key
+# wait; the loop still ends on SIGTERM.
+printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4C 20 30 300 170 2\n' >"$work/line_wait.stm"
+cp "$work/line_wait.stm" "$work/line_loop.stm"
+printf 'read_keys key 1\n' >>"$work/line_wait.stm"
+printf 'forever:\njump forever\n' >>"$work/line_loop.stm"
+"$build/toerma-capture" --program "$work/line_wait.stm" --keys q --png "$work/line.png" ||
+  fail "toerma-capture could not write the line's frame"
+(cd "$work" && exec "$build/toerma-run" --no-title "$work/line_loop.stm" >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+retry 20 window_shown '^toerma$' || fail "no window for the line and the loop"
+shows_line_frame() { shows_title_frame --frame "$work/line.png"; }
+retry 1 shows_line_frame || fail "the window does not show the line within a second of computing"
+kill -s TERM "$program_pid"
+retry 5 ended || fail "the loop after the line did not end on SIGTERM"
+exits_with_zero "after SIGTERM ended the loop after the line"
+
+# At the PC's pace the title is drawn over seconds: a moment after the window appears it shows
+# something other than the finished picture, which comes later; SIGTERM ends it meanwhile too.
+(cd "$work" && exec "$build/toerma-run" --pace pc >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+retry 20 window_shown '^toerma$' || fail "no window for the title at the PC's pace"
+sleep 0.3
+! shows_title_frame || fail "the title at the PC's pace is finished within a moment"
+retry 20 shows_title_frame || fail "the title at the PC's pace is not finished within 20 seconds"
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
+retry 10 ended || fail "the title at the PC's pace did not end on the key q"
+exits_with_zero "of the title at the PC's pace"
+(cd "$work" && exec "$build/toerma-run" --pace pc >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+retry 20 window_shown '^toerma$' || fail "no window for the title at the PC's pace"
+kill -s TERM "$program_pid"
+retry 2 ended || fail "the title at the PC's pace did not end at once on SIGTERM"
+exits_with_zero "after SIGTERM ended the title at the PC's pace"
+
 echo "PASS: window shown, title frame pixel for pixel, full screen follows the real size," \
   "closed by q with exit code 0; $closed report kept in the window and on standard error;" \
   "a loop ends on SIGTERM, SIGINT and closing; toerma-run shows the CGA demonstration;" \
-  "icons, screenshots by two keys and to the pictures folder; twenty whole beeps${sound_said:+ ($sound_said)}"
+  "icons, screenshots by two keys and to the pictures folder; twenty whole beeps${sound_said:+ ($sound_said)};" \
+  "a line drawn before a loop is shown while it computes; the title at the PC's pace builds up"
