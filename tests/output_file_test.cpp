@@ -1,16 +1,20 @@
 // Output files: a regular file is replaced only by a whole new one made under a fresh name, a
-// symlink is followed and stays, a device or a pipe is written directly and stays what it is,
-// a failed write keeps the old file, and two writers at once leave one whole file. Screenshot
+// symlink is followed by the kernel (with its guards) and stays, a device or a pipe is written
+// directly and stays what it is, a descriptor named by its path is written as it was opened, a
+// failed write keeps the old file, and two writers at once leave one whole file. Screenshot
 // names are taken only when nothing of that name exists, a dangling link included.
 #include "platform/posix/output_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +171,140 @@ TEST(OutputFile, TwoWritersAtOnceLeaveOneWholeFile) {
         << "round " << round << ": " << got.size() << " bytes of neither";
   }
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"both"});
+}
+
+// A link that another user planted in a sticky folder that everybody may write (as /tmp) is
+// not followed by root when the kernel guards such links: the output is refused as the shell's
+// redirection is, and the file the link names stays as it was.
+TEST(OutputFile, APlantedLinkInAStickyFolderIsRefusedWhereTheKernelGuardsLinks) {
+  const char* setting = "/proc/sys/fs/protected_symlinks";
+  std::string before;
+  std::getline(std::ifstream(setting) >> std::ws, before);
+  if (::geteuid() != 0 || before.empty() || !std::ofstream(setting, std::ios::app)) {
+    GTEST_SKIP() << "needs root and a writable " << setting << " to guard planted links";
+  }
+  TempDir dir;
+  const fs::path d = dir.path();
+  dir.write("important", bytes_of("the system's own file"));
+  fs::create_directory(d / "shared");
+  ASSERT_EQ(::chmod((d / "shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
+  const fs::path planted = d / "shared" / "x.png";
+  fs::create_symlink(d / "important", planted);
+  ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);  // planted by another user
+  std::ofstream(setting) << "1\n";
+  std::string error;
+  const bool written = write_output_file(planted.string(), bytes_of("replaced"), &error);
+  std::ofstream(setting) << before << "\n";
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find(planted.string()), std::string::npos) << error;
+  EXPECT_EQ(contents(d / "important"), "the system's own file");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
+}
+
+// A path that names one of the process's own descriptors writes into that descriptor as it was
+// opened: a pipe's end gets the bytes, a file opened for appending is appended to, not replaced.
+TEST(OutputFile, ADescriptorNamedByItsPathIsWrittenAsItWasOpened) {
+  TempDir dir;
+  const fs::path log = dir.path() / "log.txt";
+  dir.write("log.txt", bytes_of("kept\n"));
+  const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(appending, 0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  std::string error;
+  for (const std::string folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::string name = folder + std::to_string(appending);
+    ASSERT_TRUE(write_output_file(name, bytes_of(folder + "\n"), &error)) << error;
+  }
+  EXPECT_EQ(contents(log), "kept\n/dev/fd/\n/proc/self/fd/\n");
+  ASSERT_TRUE(
+      write_output_file("/dev/fd/" + std::to_string(pipe_ends[1]), bytes_of("piped"), &error))
+      << error;
+  char got[16] = {};
+  EXPECT_EQ(::read(pipe_ends[0], got, sizeof got), 5);
+  EXPECT_STREQ(got, "piped");
+  // A descriptor that is not open, or open only for reading, is refused with its name.
+  ::close(pipe_ends[1]);
+  for (const int fd : {pipe_ends[1], pipe_ends[0]}) {
+    const std::string name = "/dev/fd/" + std::to_string(fd);
+    EXPECT_FALSE(write_output_file(name, bytes_of("x"), &error)) << name;
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
+  ::close(pipe_ends[0]);
+  ::close(appending);
+}
+
+// A pipe whose reader is slow to start gets the whole of a write much larger than the pipe
+// holds: the write waits for the reader, on a pipe opened by name and on a descriptor that was
+// left non-blocking by whoever opened it.
+TEST(OutputFile, APipeGetsAWholeLargeWriteFromASlowReader) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "slow";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::uint8_t> bytes(1 << 20);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+  for (const bool by_descriptor : {false, true}) {
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    std::vector<std::uint8_t> got;
+    std::thread slow([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ::fcntl(reader, F_SETFL, 0);
+      std::uint8_t block[65536];
+      for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;)
+        got.insert(got.end(), block, block + n);
+    });
+    std::string error;
+    const std::string name = by_descriptor ? "/dev/fd/" + std::to_string(writer) : fifo.string();
+    EXPECT_TRUE(write_output_file(name, bytes, &error)) << name << ": " << error;
+    ::close(writer);
+    slow.join();
+    ::close(reader);
+    EXPECT_TRUE(got == bytes) << name << ": " << got.size() << " bytes arrived";
+  }
+}
+
+// A writer who is not root keeps the old file's group where it is one of the writer's own; and
+// where the folder takes no new file, the refusal names the folder.
+TEST(OutputFile, AWriterWhoIsNotRootKeepsTheGroupAndIsToldWhyAFolderRefuses) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  TempDir dir;
+  const fs::path d = dir.path();
+  constexpr uid_t writer = 4321;
+  constexpr gid_t own_group = 4322, old_group = 4323;
+  ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
+  for (const char* folder : {"open", "closed"}) {
+    fs::create_directory(d / folder);
+    dir.write(std::string(folder) + "/file", bytes_of("old"));
+    ASSERT_EQ(::chown((d / folder / "file").c_str(), writer, old_group), 0);
+    ASSERT_EQ(::chmod((d / folder / "file").c_str(), 0664), 0);
+  }
+  ASSERT_EQ(::chown((d / "open").c_str(), writer, own_group), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const gid_t groups[] = {own_group, old_group};
+    if (::setgroups(2, groups) != 0 || ::setgid(own_group) != 0 || ::setuid(writer) != 0) _exit(10);
+    std::string error;
+    if (!write_output_file((d / "open" / "file").string(), bytes_of("new"), &error)) _exit(11);
+    if (write_output_file((d / "closed" / "file").string(), bytes_of("new"), &error)) _exit(12);
+    const std::string folder = (d / "closed").string();
+    if (error.find("folder " + folder + " (Permission denied)") == std::string::npos) _exit(13);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setting the user, 11 written, 12 refused, 13 message";
+  struct stat st;
+  ASSERT_EQ(::stat((d / "open" / "file").c_str(), &st), 0);
+  EXPECT_EQ(contents(d / "open" / "file"), "new");
+  EXPECT_EQ(st.st_uid, writer);
+  EXPECT_EQ(st.st_gid, old_group) << "the group was not kept";
+  EXPECT_EQ(contents(d / "closed" / "file"), "old");
 }
 
 TEST(NewFile, TakesOnlyANameThatNamesNothing) {

@@ -41,7 +41,7 @@ std::optional<int> reported_error_number(const std::string& report) {
 }
 
 std::string capture_state_json(const Machine& m, const HeadlessHost& host,
-                               std::optional<int> exit_code) {
+                               std::optional<int> exit_code, bool stopped) {
   const ScreenState& s = m.screen;
   std::string error = "null";
   if (!host.display.reports.empty()) {
@@ -66,7 +66,7 @@ std::string capture_state_json(const Machine& m, const HeadlessHost& host,
   json += "  \"text_colour\": " + std::to_string(s.text_colour) + ",\n";
   json += "  \"error\": " + error + ",\n";
   json += "  \"pending_fault\": " + number_or_null(m.errors.pending_fault) + ",\n";
-  json += "  \"waiting_for_key\": " + std::string(exit_code ? "false" : "true") + ",\n";
+  json += "  \"waiting_for_key\": " + std::string(exit_code || stopped ? "false" : "true") + ",\n";
   json += "  \"exit_code\": " + number_or_null(exit_code) + ",\n";
   json += "  \"stdout\": " + json_string_from_cp437(host.system.stdout_text()) + "\n";
   return json + "}\n";

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "apps/host_run/system_options.h"
 #include "apps/toerma-capture/capture_recording.h"
 #include "apps/toerma-capture/capture_state.h"
+#include "apps/toerma-capture/trace_output.h"
 #include "apps/tool-conventions/tool_command_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
@@ -42,11 +42,16 @@ using namespace toerma;
 constexpr int bad_usage = tool::bad_usage;
 constexpr int output_failed = tool::failure;
 constexpr int ended_with_report = 3;
+// The statements a run may take by default: this many of the cheapest statement (a jump to
+// itself) take about three seconds on a current PC, and any drawing takes far longer, so only a
+// program that computes for seconds without waiting for a key meets it.
+constexpr std::uint64_t default_max_statements = 1'000'000'000;
 constexpr const char* exit_status =
     "Exit status: the program's own exit code (0), also when the keys ran out while it still "
     "waited for a key; 3 when the run ended with a run-time error report (the outputs are "
-    "written all the same); 1 when an output cannot be written, the program's standard output "
-    "included; 2 for a bad command line or bad keys.";
+    "written all the same, but for a frame when the graphics screen was never shown); 1 when "
+    "an output cannot be written, the program's standard output included, or the run was "
+    "stopped at --max-statements; 2 for a bad command line or bad keys.";
 
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
 // (nothing): the title program, or the program of --program in its place.
@@ -60,6 +65,7 @@ struct Options {
   std::string record;
   std::string record_scale = "1x1";
   std::string program;
+  std::uint64_t max_statements = default_max_statements;
   std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
   SystemOptions system;
   bool monochrome = false;
@@ -67,31 +73,33 @@ struct Options {
 };
 
 // The frame to write: as it stands while the program still waits, else the last one shown
-// before the display went back to its start-up mode.
-bool write_png(const HeadlessDisplay& display, const std::string& path) {
-  std::string error;
-  bool written = false;
+// before the display went back to its start-up mode; nothing when the program never showed the
+// graphics screen.
+const FramePixels* frame_to_write(const HeadlessDisplay& display, const ShownColours** colours) {
   if (display.in_graphics) {
-    written = write_frame_png(path, display.frame, display.colours, &error);
-  } else if (display.last_graphics_frame) {
-    written =
-        write_frame_png(path, *display.last_graphics_frame, display.last_graphics_colours, &error);
-  } else {
-    error = "no graphics frame to write: the program never showed the graphics screen";
+    *colours = &display.colours;
+    return &display.frame;
   }
-  if (!written) std::cerr << "toerma-capture: " << error << "\n";
-  return written;
+  if (display.last_graphics_frame) {
+    *colours = &display.last_graphics_colours;
+    return &*display.last_graphics_frame;
+  }
+  return nullptr;
 }
 
 // "-" is standard output.
-bool write_text_file(const std::string& path, const std::string& text) {
+bool write_output(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::string error;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (!write_output_file(path, {bytes, text.size()}, &error, true)) {
+  if (!write_output_file(path, bytes, &error, true)) {
     std::cerr << "toerma-capture: cannot write " << error << "\n";
     return false;
   }
   return true;
+}
+
+bool write_text_file(const std::string& path, const std::string& text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  return write_output(path, {bytes, text.size()});
 }
 
 int capture(const Options& o, const SystemRun& run) {
@@ -107,29 +115,40 @@ int capture(const Options& o, const SystemRun& run) {
   host.display.monochrome = o.monochrome;
   host.keyboard.type(*codes);
   Machine m(host.host);
+  if (o.max_statements > 0) m.statement_budget = o.max_statements;
   std::optional<CaptureRecording> recording;
   if (!o.record.empty())
     host.watch(&recording.emplace(*parse_pixel_scale(o.record_scale), host.display, m.screen));
-  // The trace goes to its file as the program runs, so that a long run keeps no copy of it.
-  std::ofstream trace_file;
+  std::unique_ptr<TraceOutput> trace_output;
   std::optional<StatementTrace> trace;
   if (!o.trace.empty()) {
-    if (pipe_nobody_reads(o.trace)) {
-      std::cerr << "toerma-capture: cannot write " << o.trace << ": a pipe that nobody reads\n";
+    auto out = OutputFile::open(o.trace, &error, true);
+    if (!out) {
+      std::cerr << "toerma-capture: cannot write " << error << "\n";
       return output_failed;
     }
-    trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
-    if (!trace_file) {
-      std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";
-      return output_failed;
+    trace_output = std::make_unique<TraceOutput>(std::move(out));
+    m.trace = &trace.emplace(trace_output->stream());
+  }
+  std::optional<int> exit_code;
+  bool stopped = false;
+  bool ok = true;
+  try {
+    try {
+      exit_code = run(m);
+    } catch (const StatementBudgetSpent&) {
+      stopped = true;
     }
-    m.trace = &trace.emplace(trace_file);
+    if (trace) {
+      trace->finish(m, !exit_code && !stopped);
+      trace_output->finish();
+    }
+  } catch (const TraceWriteFailed& e) {
+    // The run ends at the first line that cannot be written; a file it was to replace stays.
+    std::cerr << "toerma-capture: cannot write " << e.what() << "\n";
+    ok = false;
   }
-  const std::optional<int> exit_code = run(m);
-  if (trace) {
-    trace->finish(m, !exit_code);
-    trace_file.close();
-  }
+  trace_output.reset();
 
   write_reports(host.display.reports);
   if (o.text_program) {
@@ -137,13 +156,31 @@ int capture(const Options& o, const SystemRun& run) {
       std::cerr << "toerma-capture: " << *place << "\n";
     }
   }
-  bool ok = true;
+  if (stopped) {
+    std::cerr << "toerma-capture: the run was stopped after " << o.max_statements
+              << " statements (--max-statements); the outputs show the last frame shown\n";
+    ok = false;
+  }
   if (const int e = host.system.stdout_failure()) {
     std::cerr << "toerma-capture: the program's standard output cannot be written: "
               << std::strerror(e) << "\n";
     ok = false;
   }
-  if (!o.png.empty()) ok = write_png(host.display, o.png) && ok;
+  const bool reported = m.errors.reported.has_value();
+  if (!o.png.empty()) {
+    const ShownColours* colours = nullptr;
+    if (const FramePixels* frame = frame_to_write(host.display, &colours)) {
+      const std::vector<std::uint8_t> png = frame_png_bytes(*frame, *colours);
+      if (png.empty()) std::cerr << "toerma-capture: " << o.png << ": cannot make the PNG\n";
+      ok = !png.empty() && write_output(o.png, png) && ok;
+    } else {
+      // After a report that came before the graphics screen, no frame exists: the run's
+      // status says what happened, and the file is not written.
+      std::cerr << "toerma-capture: no graphics frame exists, so " << o.png
+                << " is not written: the program never showed the graphics screen\n";
+      if (!reported) ok = false;
+    }
+  }
   if (recording) {
     host.watch(nullptr);
     if (!recording->write(o.record, &error)) {
@@ -151,13 +188,11 @@ int capture(const Options& o, const SystemRun& run) {
       ok = false;
     }
   }
-  if (!o.state.empty()) ok = write_text_file(o.state, capture_state_json(m, host, exit_code)) && ok;
-  if (trace && !trace_file) {
-    std::cerr << "toerma-capture: " << o.trace << ": cannot write the file\n";
-    ok = false;
+  if (!o.state.empty()) {
+    ok = write_text_file(o.state, capture_state_json(m, host, exit_code, stopped)) && ok;
   }
   if (!ok) return output_failed;
-  if (m.errors.reported) return ended_with_report;
+  if (reported) return ended_with_report;
   return exit_code.value_or(0);
 }
 
@@ -181,7 +216,8 @@ int main(int argc, char** argv) {
                  "a backslash");
   app.add_option("--png", o.png,
                  "write the last graphics frame shown (or the frame as it stands while the "
-                 "program still waits for a key) as an indexed-colour PNG file");
+                 "program still waits for a key) as an indexed-colour PNG file (- for standard "
+                 "output)");
   app.add_option("--record", o.record,
                  "write an animated GIF of the run: every frame the display showed, each for "
                  "as long as it stayed, a frame seen at a key wait for 1.5 seconds, and last "
@@ -201,7 +237,15 @@ int main(int argc, char** argv) {
   app.add_option("--trace", o.trace,
                  "write one JSON object a line for every statement a program of statements "
                  "runs: counter, line, verb, arguments, keys read, fault left pending, error "
-                 "reported");
+                 "reported (- for standard output); a file is replaced once the run is over, "
+                 "and the run stops at the first line that cannot be written");
+  app.add_option("--max-statements", o.max_statements,
+                 "stop a run of programs of statements after this many statements (0: no "
+                 "limit; default " +
+                     std::to_string(default_max_statements) +
+                     ", which only a program that computes for many seconds without waiting "
+                     "for a key meets): the run stops, the outputs show the last frame shown, "
+                     "and the status is 1 with a message");
   add_system_options(app, o.system);
   app.add_option("--program", o.program,
                  "run this program in place of the title program, as a launch would: a program "
@@ -217,6 +261,14 @@ int main(int argc, char** argv) {
     return bad_usage;
   }
   SystemRun run = run_title_system;
+  for (const std::string* output : {&o.png, &o.state, &o.trace}) {
+    if (output->empty() || o.program.empty()) continue;
+    if (const auto input = output_is_input(*output, {o.program}, true)) {
+      std::cerr << "toerma-capture: not writing " << *output
+                << ": it is the same file as the program " << *input << "\n";
+      return output_failed;
+    }
+  }
   if (!o.program.empty()) {
     std::shared_ptr<Program> first;
     try {

@@ -6,7 +6,9 @@
 // is warned of as "SOURCE:LINE:COLUMN: warning: ..." and still packed; --explain VERB MASK
 // says what a mask means.
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -73,6 +75,15 @@ int print_explanation(const toerma::tool::ToolCommandLine& command_line,
   return toerma::tool::success;
 }
 
+// Whether all that went to standard output reached it (errno says why not).
+bool standard_output_written() {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout) return true;
+  if (errno == 0) errno = EIO;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,8 +102,9 @@ int main(int argc, char** argv) {
   app.add_option("SOURCE", source, "the program's statements, UTF-8 text");
   app.add_option("-o,--output", output,
                  "the program file to write (- for standard output): a file is replaced only "
-                 "by a whole new one, a symlink's target is written, a device or a pipe is "
-                 "written directly; required unless --listing or --where is given");
+                 "by a whole new one, a device or a pipe is written directly, /dev/stdout or "
+                 "/dev/fd/N writes into that descriptor as it was opened; never SOURCE itself; "
+                 "required unless --listing or --where is given");
   app.add_flag("--listing", listing,
                "print every line of the source after the program counter of its statement "
                "and its line number");
@@ -122,6 +134,13 @@ int main(int argc, char** argv) {
     return command_line.usage_error("-o FILE is required unless --listing or --where is given");
   }
 
+  if (!output.empty()) {
+    if (const auto input = toerma::output_is_input(output, {source}, true)) {
+      return command_line.fail("not writing " + output + ": it is the same file as the source " +
+                               *input);
+    }
+  }
+
   std::string text;
   try {
     text = toerma::read_program_text_file(source);
@@ -137,6 +156,9 @@ int main(int argc, char** argv) {
     }
   } catch (const toerma::ProgramTextError& e) {
     return command_line.fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
+  }
+  if ((listing || where) && !standard_output_written()) {
+    return command_line.fail(std::string("cannot write standard output: ") + std::strerror(errno));
   }
   if (output.empty()) return toerma::tool::success;
 

@@ -265,4 +265,75 @@ fi
 [ "$status" -eq 1 ] || fail "a recording on a full disk: status $status"
 [ "$(cat old.gif)" = "old recording" ] || fail "the old recording was destroyed by a failed write"
 
+
+# 12. Outputs by descriptor: /dev/stdout into a pipe or a file opened for appending, "-" and a
+# process substitution for --png, "-" for --trace.
+"$capture" --keys q --png title.png || fail "--png title.png exited $?"
+size=$(wc -c <title.png)
+for name in /dev/stdout -; do
+  got=$("$capture" --keys q --png "$name" | wc -c) || fail "--png $name | wc -c"
+  [ "$got" = "$size" ] || fail "--png $name | wc -c gives $got, not $size"
+done
+"$capture" --keys q --png >(cat >substituted.png) || fail "--png >(…) exited $?"
+sleep 0.2
+cmp -s substituted.png title.png || fail "--png >(…) is not the picture"
+echo "first line" >log.txt
+"$capture" --keys q --state /dev/stdout >>log.txt || fail "--state /dev/stdout >>log.txt"
+[ "$(head -1 log.txt)" = "first line" ] || fail "--state /dev/stdout >>log.txt replaced log.txt"
+python3 -c 'import json; json.loads(open("log.txt").read().split("\n", 1)[1])' ||
+  fail "--state /dev/stdout >>log.txt did not append the state"
+"$capture" --program demo.stm --keys z --trace - >trace.txt || fail "--trace - exited $?"
+python3 -c '
+import json
+lines = [json.loads(l) for l in open("trace.txt")]
+assert lines[0]["verb"] == "set_screen_mode" and lines[-1]["verb"] == "print_text", lines' ||
+  fail "--trace - is not the trace"
+
+# 13. An output that is the program of the run is refused, and the program stays.
+cp demo.stm same.stm
+ln -s same.stm same-link
+for option in --trace --png --state; do
+  status=0
+  "$capture" --program same.stm --keys z "$option" same-link >out.txt 2>err.txt || status=$?
+  [ "$status" -eq 1 ] || fail "$option over the program: status $status"
+  grep -q "same-link.*same.stm" err.txt || fail "$option over the program: $(cat err.txt)"
+  cmp -s same.stm demo.stm || fail "$option over the program changed it"
+done
+
+# 14. A run that never ends: the trace stops at the first line that cannot be written (status
+# 1, the old trace kept), and --max-statements stops the run (status 1, the last frame
+# written), 0 taking the limit away from a run that ends.
+printf 'set_screen_mode 1\ndraw_line 4E 0 0 319 199 3\nagain:\njump again\n' >forever.stm
+status=0
+timeout 20 "$capture" --program forever.stm --trace /dev/full >out.txt 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "--trace /dev/full: status $status (124: it went on)"
+grep -q "cannot write /dev/full: No space left on device" err.txt || fail "--trace /dev/full: $(cat err.txt)"
+printf 'old trace' >old-trace.json
+if (trap '' XFSZ; ulimit -f 100; exec timeout 20 "$capture" --program forever.stm \
+  --trace old-trace.json 2>&1 >/dev/null) | cat >err.txt; then
+  status=0
+else
+  status=${PIPESTATUS[0]}
+fi
+[ "$status" -eq 1 ] || fail "a trace on a full disk: status $status (124: it went on)"
+[ "$(cat old-trace.json)" = "old trace" ] || fail "a trace that failed replaced the old one"
+[ -z "$(find . -name '.old-trace*')" ] || fail "a temporary was left after a failed trace"
+status=0
+timeout 20 "$capture" --program forever.stm --max-statements 1000 --png stopped.png \
+  --trace stopped.json >out.txt 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "--max-statements 1000: status $status"
+grep -q "stopped after 1000 statements" err.txt || fail "--max-statements 1000: $(cat err.txt)"
+[ "$(wc -l <stopped.json)" -eq 1000 ] || fail "--max-statements 1000: $(wc -l <stopped.json) trace lines"
+mapfile -t stopped < <(frame_rows stopped.png)
+[ "${#stopped[@]}" -eq 200 ] || fail "the stopped run's frame was not written"
+"$capture" --program demo.stm --keys z --max-statements 0 >out.txt || fail "--max-statements 0 exited $?"
+grep -q -- "--max-statements" <("$capture" --help) || fail "--help does not tell --max-statements"
+
+# 15. A run-time error before the graphics screen: status 3, and no frame exists to write.
+printf 'locate_text 30 1\n' >early.stm
+status=0
+"$capture" --program early.stm --png early.png >out.txt 2>err.txt || status=$?
+[ "$status" -eq 3 ] || fail "an error before the graphics screen: status $status, not 3"
+grep -q "no graphics frame exists" err.txt || fail "an error before the graphics screen: $(cat err.txt)"
+[ ! -e early.png ] || fail "a PNG was written with no frame"
 echo "capture checks passed"

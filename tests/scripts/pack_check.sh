@@ -170,7 +170,7 @@ grep -q "Exit status: 0 when done, 1 when the job failed, 2 for a bad command li
   fail "--help does not tell the exit status"
 
 # Outputs: a file is replaced by a whole new one made under a fresh name, a symlink's target is
-# written and the link stays, a device is written directly and stays a device (also as root), a
+# written (the kernel following it) and the link stays, a device is written directly and stays a device (also as root), a
 # pipe nobody reads is refused at once.
 "$pack" "$src" -o "$work/ega.prg" || fail "packing ega.stm"
 printf 'mine' >"$work/out.prg.partial"
@@ -217,5 +217,74 @@ timeout 20 "$pack" "$work/zero.stm" -o "$work/zero.prg" 2>"$work/zero.txt" || st
 [[ $status -eq 1 ]] || fail "a source of /dev/zero: status $status"
 grep -q "longer than any program's text can be" "$work/zero.txt" || fail "/dev/zero: $(cat "$work/zero.txt")"
 [[ ! -e $work/zero.prg ]] || fail "a file was written for /dev/zero"
+
+# Outputs by descriptor: /dev/stdout into a pipe and into a file opened for appending.
+"$pack" "$src" -o /dev/stdout | cmp -s - "$work/ega.prg" || fail "-o /dev/stdout | cmp: not the program file"
+printf 'before' >"$work/appended.prg"
+"$pack" "$src" -o /dev/stdout >>"$work/appended.prg" || fail "-o /dev/stdout >>file exited $?"
+cmp -s "$work/appended.prg" <(printf 'before'; cat "$work/ega.prg") ||
+  fail "-o /dev/stdout >>file did not append the program file"
+
+# An output that is the source itself, by its name or through a link, is refused and the source
+# stays.
+cp "$src" "$work/v2.stm"
+ln -s v2.stm "$work/v2-link"
+for output in "$work/v2.stm" "$work/v2-link"; do
+  check_usage "the source as the output" 1 "$work/v2.stm" -o "$output"
+  grep -q "$output: it is the same file as the source $work/v2.stm" "$work/usage.txt" ||
+    fail "the source as the output: $(cat "$work/usage.txt")"
+  cmp -s "$work/v2.stm" "$src" || fail "the source was overwritten by its own output"
+done
+
+# A disk that fails to keep the new file (every fsync fails): status 1 and the old file stays.
+printf 'old' >"$work/synced.prg"
+shim=$(cd "$build" && pwd)/libtoerma_fail_fsync.so
+status=0
+LD_PRELOAD=$shim ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+  "$pack" "$src" -o "$work/synced.prg" 2>"$work/sync.txt" || status=$?
+[[ $status -eq 1 ]] || fail "a failing fsync: status $status"
+grep -q "synced.prg: Input/output error" "$work/sync.txt" || fail "a failing fsync: $(cat "$work/sync.txt")"
+[[ $(cat "$work/synced.prg") == old ]] || fail "a failing fsync replaced the old file"
+
+# Standard output for --listing and --where: a failed write is status 1 with a message.
+first=$("$pack" --listing "$src" | awk '$2 ~ /^[0-9]+$/ {print $1; exit}')
+for args in "--listing" "--where $first"; do
+  for redirect in full closed; do
+    status=0
+    # shellcheck disable=SC2086
+    if [[ $redirect == full ]]; then
+      "$pack" $args "$src" >/dev/full 2>"$work/stdout.txt" || status=$?
+    else
+      "$pack" $args "$src" >&- 2>"$work/stdout.txt" || status=$?
+    fi
+    [[ $status -eq 1 ]] || fail "$args with standard output $redirect: status $status"
+    grep -q "cannot write standard output" "$work/stdout.txt" ||
+      fail "$args with standard output $redirect: $(cat "$work/stdout.txt")"
+  done
+done
+
+# --where on a counter where no statement starts is status 1. --listing reads a CRLF source as
+# its LF form, line for line; its counters are those of its own code, which keeps the CRs, and
+# --where finds the lines by them.
+status=0
+"$pack" --where $((first + 1)) "$src" >"$work/where.txt" 2>&1 || status=$?
+[[ $status -eq 1 ]] || fail "--where $((first + 1)) (inside a verb): status $status"
+sed 's/$/\r/' "$src" >"$work/crlf.stm"
+cmp -s <("$pack" --listing "$src" | cut -c7-) <("$pack" --listing "$work/crlf.stm" | cut -c7-) ||
+  fail "--listing of a CRLF source differs from that of its LF form"
+read -r counter line _ < <("$pack" --listing "$work/crlf.stm" | awk '$2 ~ /^[0-9]+$/ && NR > 20')
+where=$("$pack" --where "$counter" "$work/crlf.stm") || fail "--where $counter of the CRLF source"
+[[ $where == "$work/crlf.stm:$line: "* && $where != *$'\r'* ]] || fail "--where $counter of the CRLF source: $where"
+
+# The longest text a program can come from (a byte-order mark, "#" and 65,534 characters of
+# four bytes: 262,140 bytes) is read; one byte more is refused.
+python3 -c '
+import sys
+text = b"\xef\xbb\xbf#" + "\U0001F600".encode() * 65534
+open(sys.argv[1], "wb").write(text)
+open(sys.argv[2], "wb").write(text + b"\n")' "$work/longest.stm" "$work/too-long.stm"
+"$pack" "$work/longest.stm" -o "$work/longest.prg" || fail "the longest text was refused"
+check_usage "a text one byte too long" 1 "$work/too-long.stm" -o "$work/too-long.prg"
+grep -q "longer than any program's text can be" "$work/usage.txt" || fail "one byte too long: $(cat "$work/usage.txt")"
 
 end_checks ok
