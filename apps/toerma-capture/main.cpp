@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     return bad_usage;
   }
   SystemRun run = run_title_system;
-  for (const std::string* output : {&o.png, &o.state, &o.trace}) {
+  for (const std::string* output : {&o.png, &o.state, &o.trace, &o.record}) {
     if (output->empty() || o.program.empty()) continue;
     if (const auto input = output_is_input(*output, {o.program}, true)) {
       std::cerr << "toerma-capture: not writing " << *output
