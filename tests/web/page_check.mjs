@@ -198,6 +198,56 @@ try {
   check(differing(await canvasRgba(ending), title) === 0, 'the canvas keeps the last frame');
   await ending.close();
 
+  // Record: reached with Tab from the screen, started and stopped from the keyboard, the keys
+  // going on to the program meanwhile; it saves a video of the screen in the 4:3 view.
+  const recorded = await open();
+  await settle(recorded);
+  await recorded.evaluate(() => {
+    window.saved = [];
+    toermaPage.download = (blob, name) => window.saved.push({ blob, name });
+  });
+  const tabTo = async id => {
+    await recorded.focus('#screen');
+    for (let tabs = 0; tabs < 20; ++tabs) {
+      await recorded.keyboard.press('Tab');
+      if (await recorded.evaluate(() => document.activeElement.id) === id) return true;
+    }
+    return false;
+  };
+  check(await tabTo('record'), 'Record is reached with Tab');
+  await recorded.keyboard.press('Enter');
+  check(await recorded.evaluate(() => document.activeElement.id === 'screen' &&
+                                      document.getElementById('record').textContent === 'Stop recording'),
+        'Record starts a recording and gives the keys back to the screen');
+  await new Promise(resolve => setTimeout(resolve, 1000));
+  await press(recorded, 'e');
+  await new Promise(resolve => setTimeout(resolve, 1000));
+  await tabTo('record');
+  await recorded.keyboard.press('Enter');
+  await recorded.waitForFunction(() => window.saved.length === 1, { timeout: 10000 });
+  const video = await recorded.evaluate(async () => {
+    const { blob, name } = window.saved[0];
+    const v = document.createElement('video');
+    v.muted = true;
+    v.src = URL.createObjectURL(blob);
+    await new Promise((loaded, failed) => {
+      v.onloadedmetadata = loaded;
+      v.onerror = () => failed(new Error('the recording does not load as a video'));
+    });
+    return { name, type: blob.type, size: blob.size, width: v.videoWidth, height: v.videoHeight,
+             button: document.getElementById('record').textContent,
+             message: document.getElementById('message').textContent };
+  });
+  console.log(`recording: ${JSON.stringify(video)}`);
+  check(video.name === 'toerma.webm' && video.type.startsWith('video/webm') && video.size > 0,
+        'Stop recording saves a video file, toerma.webm');
+  check(video.width === 1600 && video.height === 1200, 'the video is the 4:3 view, 1600x1200');
+  check(video.button === 'Record' && video.message.includes('saved as toerma.webm'),
+        'the button is Record again and the page says where the recording went');
+  check(differing(await canvasRgba(recorded), expectedRgba('e.png')) === 0,
+        'the keys typed while recording reached the program');
+  await recorded.close();
+
   const missing = await open('?without=TOERMA.CGA');
   await settle(missing);
   await press(missing, 'c');

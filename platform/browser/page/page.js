@@ -37,6 +37,8 @@ function framePng() {
   return Module.page.lastPng;
 }
 const saveScreenshot = () => toermaPage.download(framePng(), 'toerma.png');
+const recording = toermaRecording.attach(document.getElementById('record'), canvas,
+                                         text => { message.textContent = text; });
 
 function typeKey(code) {
   if (Module._toerma_type_key) Module._toerma_type_key(code);
@@ -63,6 +65,7 @@ var Module = {
     lastPng: null,
     showFrame(rgba, colours) {
       display.show(rgba);
+      recording.draw();
       shown.colours.set(colours);
       if (shown.firstFrame === null) shown.firstFrame = performance.now();
     },
@@ -88,6 +91,8 @@ document.getElementById('full-screen').addEventListener('click', () => {
   canvas.focus();
 });
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
+// Keys go on to the program while it is recorded.
+document.getElementById('record').addEventListener('click', () => canvas.focus());
 document.getElementById('start-again').addEventListener('click', () => location.reload());
 toermaPage.keepBrowserKeys(canvas);
 toermaPage.wakeSoundOn(['keydown', 'pointerdown', 'touchstart']);
