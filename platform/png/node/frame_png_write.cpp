@@ -1,6 +1,8 @@
 // Frames as PNG files under Node.js and in the browser, where libpng is not at hand: the same
 // bytes as the native writer, chunk for chunk (IHDR, PLTE, pHYs, IDAT, IEND), the rows
-// compressed by zlib_stream as libpng has zlib compress them.
+// compressed by pako's deflate, a port of zlib's, with the settings libpng gives zlib.
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -8,13 +10,39 @@
 
 #include "platform/png/frame_png.h"
 #include "platform/png/node/png_format.h"
-#include "platform/png/zlib_stream.h"
 #include "platform/posix/output_file.h"
 
 namespace toerma {
 namespace {
 
 using namespace png_format;
+
+// pako's deflate (platform/png/node/pako_pre.js) at zlib's default settings, as libpng sets
+// them for these images: level 6, a 32 KiB window, memory level 8, the default strategy. The
+// stream waits in the module until deflated_take copies it out; its size is returned, -1 when
+// it cannot be made.
+EM_JS(int, deflated_size, (const std::uint8_t* data, int size), {
+  try {
+    Module.toermaDeflated = toermaPako.deflate(HEAPU8.subarray(data, data + size),
+                                               {level : 6, windowBits : 15, memLevel : 8});
+  } catch (e) {
+    Module.toermaDeflated = null;
+    return -1;
+  }
+  return Module.toermaDeflated.length;
+});
+EM_JS(void, deflated_take, (std::uint8_t * out), {
+  HEAPU8.set(Module.toermaDeflated, out);
+  Module.toermaDeflated = null;
+});
+
+std::vector<std::uint8_t> deflate(const std::vector<std::uint8_t>& data) {
+  const int size = deflated_size(data.data(), static_cast<int>(data.size()));
+  if (size < 0) return {};
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(size));
+  deflated_take(out.data());
+  return out;
+}
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -64,7 +92,8 @@ std::vector<std::uint8_t> frame_png_bytes(const FramePixels& frame, const ShownC
       row[x / 4] = static_cast<std::uint8_t>(row[x / 4] | (c << (6 - 2 * (x % 4))));
     }
   }
-  std::vector<std::uint8_t> deflated = zlib_stream(rows);
+  std::vector<std::uint8_t> deflated = deflate(rows);
+  if (deflated.empty()) return {};
   claim_smallest_window(deflated, rows.size());
   std::vector<std::uint8_t> file(signature.begin(), signature.end());
   std::vector<std::uint8_t> header;
