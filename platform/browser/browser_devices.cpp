@@ -25,6 +25,7 @@ EM_JS(void, page_take_png, (const std::uint8_t* bytes, int size),
 EM_JS(void, page_report_error, (const char* text),
       { Module.page.reportError(UTF8ToString(text)); });
 EM_JS(void, page_beep, (), { Module.page.beep(); });
+EM_JS(int, page_beep_wait, (), { return Module.page.beepWait(); });
 EM_JS(void, page_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
 // Resolves at the next key the page hands over; the thread is the browser's meanwhile.
 EM_ASYNC_JS(void, page_wait_for_key, (),
@@ -178,7 +179,15 @@ void request_program_end() {
 }
 
 void BrowserSound::beep() {
-  if (!silenced_) page_beep();
+  if (silenced_) return;
+  // While the page's queue of beeps is full the program waits, as the PC's beep held it, the
+  // thread the browser's meanwhile; a queue that does not move is given up after a while.
+  int waited = 0;
+  for (int wait; (wait = page_beep_wait()) > 0 && waited < longest_beep_wait_milliseconds;) {
+    emscripten_sleep(static_cast<unsigned>(wait));
+    waited += wait;
+  }
+  page_beep();
 }
 
 }  // namespace toerma

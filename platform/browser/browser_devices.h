@@ -78,12 +78,16 @@ class BrowserKeyboard : public Keyboard {
   std::string key_element_;  // empty: the document
 };
 
+// Beeps are queued on WebAudio and sound whole after the program's end; a beep that finds the
+// queue full waits for room.
 class BrowserSound : public Sound {
  public:
   void beep() override;
   void silence() override { silenced_ = true; }
 
  private:
+  // Longer than the queue's two seconds take to sound.
+  static constexpr int longest_beep_wait_milliseconds = 3000;
   bool silenced_ = false;
 };
 

@@ -281,6 +281,10 @@ try {
   await press(beeping, 'c');
   check(await beeping.evaluate(() => window.beeps === 1 && window.tones === 1),
         'code 7 beeps once, with a tone on WebAudio');
+  // Twenty in a row are twenty tones: the program waits while the queue is full.
+  await press(beeping, 'x');
+  check(await beeping.evaluate(() => window.beeps === 21 && window.tones === 21),
+        'twenty beeps in a row are twenty tones, none dropped');
   await beeping.close();
 
   // Full screen by the button, back by F11, again by Alt+Enter.

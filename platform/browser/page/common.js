@@ -69,11 +69,21 @@ const toermaPage = (() => {
     for (const event of events) document.addEventListener(event, wakeAudio, { capture: true });
   }
 
-  // True when the tone was started: not before the page was touched or typed on.
+  // At most two seconds of beeps are queued: the milliseconds until there is room for one more,
+  // which the program waits; 0 when there is room, or no sound.
+  const mostQueued = 2;
+  function beepWait() {
+    if (!audio || audio.state !== 'running') return 0;
+    const ahead = nextBeep - audio.currentTime;
+    return ahead > mostQueued ? Math.ceil((ahead - mostQueued) * 1000) : 0;
+  }
+
+  // True when the tone was started: not before the page was touched or typed on. Started tones
+  // sound whole, also after the program has ended.
   function beep() {
     if (!audio || audio.state !== 'running') return false;
     const start = Math.max(audio.currentTime, nextBeep);
-    if (start - audio.currentTime > 2) return false;  // beeps past two seconds ahead are dropped
+    if (start - audio.currentTime > mostQueued) return false;  // one that did not wait for room
     const tone = new OscillatorNode(audio, { type: 'square', frequency: 896 });
     const gain = new GainNode(audio, { gain: 0 });
     gain.gain.setValueAtTime(0, start);
@@ -103,5 +113,5 @@ const toermaPage = (() => {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
-  return { screen, keepBrowserKeys, wakeSoundOn, beep, toggleFullScreen, download };
+  return { screen, keepBrowserKeys, wakeSoundOn, beep, beepWait, toggleFullScreen, download };
 })();

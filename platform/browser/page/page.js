@@ -74,6 +74,7 @@ var Module = {
       errorText.hidden = false;
     },
     beep: toermaPage.beep,
+    beepWait: toermaPage.beepWait,
     toggleFullScreen,
     programEnded(code) {
       document.body.dataset.ended = String(code);

@@ -227,6 +227,7 @@ window.Module = {
       }
     },
     beep: toermaPage.beep,
+    beepWait: toermaPage.beepWait,
     toggleFullScreen: () => toermaPage.toggleFullScreen(canvas),
   },
 };
