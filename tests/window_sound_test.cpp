@@ -115,6 +115,22 @@ TEST(WindowSound, EveryBeepAskedForIsHeardWholeBeforeTheEnd) {
   }
 }
 
+// When the user ended the program (closed the window), the end does not wait for the beeps.
+TEST(WindowSound, AnEndTheUserAskedForWaitsForNoBeep) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("toerma-cut-" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  {
+    WindowSound sound([] { return true; });
+    for (int i = 0; i < 20; ++i) sound.beep();
+    sound.silence();
+  }
+  const std::size_t heard = tones(read_samples(path)).size();
+  std::filesystem::remove(path);
+  EXPECT_LT(heard, 20u);
+}
+
 TEST(WindowSound, NoDeviceNoBeepNoError) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   WindowSound sound;

@@ -77,7 +77,7 @@ struct SdlVideo {
 
 class OpenWindow final : public OpenedDevices {
  public:
-  OpenWindow() : keyboard_(display_) {}
+  OpenWindow() : keyboard_(display_), sound_([this] { return keyboard_.close_requested(); }) {}
   // A report in the picture stays there until the user has seen it; then the window closes.
   ~OpenWindow() override {
     if (display_.holding_report()) wait_until_dismissed(display_);

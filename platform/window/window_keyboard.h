@@ -28,6 +28,8 @@ class WindowKeyboard : public Keyboard {
   bool pause(std::chrono::milliseconds duration) override;
 
   void handle(const SDL_Event& event);
+  // The window was closed, or the process asked to end (SIGTERM, SIGINT).
+  bool close_requested() const { return close_requested_; }
 
  private:
   void apply(const KeyAction& action);

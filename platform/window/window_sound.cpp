@@ -94,7 +94,7 @@ void WindowSound::close() {
 bool WindowSound::wait_while_queued_over(std::uint32_t bytes) {
   std::uint32_t queued = SDL_GetQueuedAudioSize(device_);
   std::uint64_t last_taken = SDL_GetTicks64();
-  while (queued > bytes && !stalled_) {
+  while (queued > bytes && !stalled_ && !(ended_by_user_ && ended_by_user_())) {
     SDL_Delay(wait_step_milliseconds);
     const std::uint32_t now_queued = SDL_GetQueuedAudioSize(device_);
     if (now_queued < queued) {
@@ -104,7 +104,7 @@ bool WindowSound::wait_while_queued_over(std::uint32_t bytes) {
     }
     queued = now_queued;
   }
-  return !stalled_;
+  return queued <= bytes;
 }
 
 void WindowSound::beep() {
