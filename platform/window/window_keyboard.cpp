@@ -82,6 +82,7 @@ bool WindowKeyboard::pause(std::chrono::milliseconds duration) {
     while (SDL_PollEvent(&event)) handle(event);
     const std::uint64_t now = SDL_GetTicks64();
     last_look_ms_ = now;
+    display_.restore_title_when_due();
     if (close_requested_) return true;
     if (now >= end) return false;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
