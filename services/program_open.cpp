@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/shown_name.h"
 #include "platform/system.h"
 #include "services/machine.h"
 #include "services/os_errors.h"
@@ -54,7 +55,7 @@ std::string reason(int e) {
 // gives, which a pipe or a device cannot go back to.
 // Messages begin "cannot VERB PATH: ".
 FileDescriptor open_for_reading(const std::string& path, bool must_be_regular, const char* verb) {
-  const std::string cannot = std::string("cannot ") + verb + " " + path + ": ";
+  const std::string cannot = std::string("cannot ") + verb + " " + shown_name(path) + ": ";
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) throw ProgramOpenError(cannot + reason(errno));
   struct stat st;
@@ -116,12 +117,13 @@ std::string read_text(const std::string& path, const char* verb) {
     const ssize_t n = ::read(fd.get(), text.data() + got, wanted - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0)
-      throw ProgramOpenError(std::string("cannot ") + verb + " " + path + ": " + reason(errno));
+      throw ProgramOpenError(std::string("cannot ") + verb + " " + shown_name(path) + ": " +
+                             reason(errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   if (got > longest_program_text) {
-    throw ProgramOpenError(path + ": longer than any program's text can be (" +
+    throw ProgramOpenError(shown_name(path) + ": longer than any program's text can be (" +
                            std::to_string(longest_program_text) + " bytes)");
   }
   text.resize(got);
@@ -142,7 +144,7 @@ std::shared_ptr<Program> open_program_for_run(const std::string& path) {
   try {
     return read_program_text(text);
   } catch (const ProgramTextError& e) {
-    throw ProgramOpenError(path + ":" + std::to_string(e.line()) + ": " + e.reason());
+    throw ProgramOpenError(shown_name(path) + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/code_page_437.h"
 #include "base/runtime_error_meanings.h"
+#include "base/shown_name.h"
 #include "base/utf8.h"
 #include "services/machine.h"
 #include "services/program_text.h"
@@ -123,7 +124,7 @@ std::optional<std::string> report_place(const Machine& m, const StatementProgram
   const auto place = reported_statement(m, program);
   if (!place) return std::nullopt;
   const RuntimeError number = *m.errors.reported;
-  std::string line = std::string(file) + ":" + std::to_string(place->line) + ": run-time error " +
+  std::string line = shown_name(file) + ":" + std::to_string(place->line) + ": run-time error " +
                      std::to_string(number) + " (" + std::string(runtime_error_meaning(number)) +
                      ") in: " + place->text;
   // A malformed draw-command string: the command that could not be read, as written.

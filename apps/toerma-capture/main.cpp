@@ -23,6 +23,7 @@
 #include "apps/toerma-capture/capture_state.h"
 #include "apps/toerma-capture/trace_output.h"
 #include "apps/tool-conventions/tool_command_line.h"
+#include "base/shown_name.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/frame_png.h"
@@ -171,12 +172,14 @@ int capture(const Options& o, const SystemRun& run) {
     const ShownColours* colours = nullptr;
     if (const FramePixels* frame = frame_to_write(host.display, &colours)) {
       const std::vector<std::uint8_t> png = frame_png_bytes(*frame, *colours);
-      if (png.empty()) std::cerr << "toerma-capture: " << o.png << ": cannot make the PNG\n";
+      if (png.empty()) {
+        std::cerr << "toerma-capture: " << shown_name(o.png) << ": cannot make the PNG\n";
+      }
       ok = !png.empty() && write_output(o.png, png) && ok;
     } else {
       // After a report that came before the graphics screen, no frame exists: the run's
       // status says what happened, and the file is not written.
-      std::cerr << "toerma-capture: no graphics frame exists, so " << o.png
+      std::cerr << "toerma-capture: no graphics frame exists, so " << shown_name(o.png)
                 << " is not written: the program never showed the graphics screen\n";
       if (!reported) ok = false;
     }
@@ -264,8 +267,8 @@ int main(int argc, char** argv) {
   for (const std::string* output : {&o.png, &o.state, &o.trace, &o.record}) {
     if (output->empty() || o.program.empty()) continue;
     if (const auto input = output_is_input(*output, {o.program}, true)) {
-      std::cerr << "toerma-capture: not writing " << *output
-                << ": it is the same file as the program " << *input << "\n";
+      std::cerr << "toerma-capture: not writing " << shown_name(*output)
+                << ": it is the same file as the program " << shown_name(*input) << "\n";
       return output_failed;
     }
   }

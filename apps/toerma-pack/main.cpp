@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/tool-conventions/tool_command_line.h"
+#include "base/shown_name.h"
 #include "platform/posix/output_file.h"
 #include "services/program_file.h"
 #include "services/program_open.h"
@@ -130,14 +131,15 @@ int main(int argc, char** argv) {
   if (const auto status = command_line.parse(argc, argv)) return *status;
   if (!explain.empty()) return print_explanation(command_line, explain);
   if (source.empty()) return command_line.usage_error("SOURCE is required");
+  const std::string shown = toerma::shown_name(source);  // as messages show it
   if (output.empty() && !listing && !where) {
     return command_line.usage_error("-o FILE is required unless --listing or --where is given");
   }
 
   if (!output.empty()) {
     if (const auto input = toerma::output_is_input(output, {source}, true)) {
-      return command_line.fail("not writing " + output + ": it is the same file as the source " +
-                               *input);
+      return command_line.fail("not writing " + toerma::shown_name(output) +
+                               ": it is the same file as the source " + toerma::shown_name(*input));
     }
   }
 
@@ -151,11 +153,11 @@ int main(int argc, char** argv) {
   try {
     if (listing) std::cout << toerma::program_listing(text);
     if (where) {
-      const int status = print_where(command_line, source, text, *where);
+      const int status = print_where(command_line, shown, text, *where);
       if (status != toerma::tool::success) return status;
     }
   } catch (const toerma::ProgramTextError& e) {
-    return command_line.fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
+    return command_line.fail(shown + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
   if ((listing || where) && !standard_output_written()) {
     return command_line.fail(std::string("cannot write standard output: ") + std::strerror(errno));
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
   if (output.empty()) return toerma::tool::success;
 
   try {
-    if (print_warnings(command_line, source, text) && warnings_as_errors) {
+    if (print_warnings(command_line, shown, text) && warnings_as_errors) {
       return toerma::tool::failure;
     }
   } catch (const toerma::ProgramTextError&) {
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
   try {
     file = toerma::pack_program_text(text, options);
   } catch (const toerma::ProgramTextError& e) {
-    return command_line.fail(source + ":" + std::to_string(e.line()) + ": " + e.reason());
+    return command_line.fail(shown + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
 
   std::string error;

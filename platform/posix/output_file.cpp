@@ -22,6 +22,8 @@
 #include <cstring>
 #include <random>
 
+#include "base/shown_name.h"
+
 namespace toerma {
 namespace {
 
@@ -34,8 +36,9 @@ constexpr int folder_open_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int folder_open_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
+// The path (or what stands for it) is shown with its control characters escaped.
 bool fail(std::string* error, const std::string& shown, const std::string& why) {
-  if (error) *error = shown + ": " + why;
+  if (error) *error = shown_name(shown) + ": " + why;
   return false;
 }
 
@@ -249,7 +252,7 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
     const int e = errno;
     replacement->remove_made();
     fail(error, path,
-         "no new file can be made in its folder " + replacement->folder_shown + " (" +
+         "no new file can be made in its folder " + shown_name(replacement->folder_shown) + " (" +
              std::strerror(e) + "), and a file is replaced only by a whole new one made there");
     return nullptr;
   }

@@ -10,6 +10,7 @@
 #include <array>
 #include <new>
 
+#include "base/shown_name.h"
 #include "platform/posix/output_file.h"
 
 namespace toerma {
@@ -184,7 +185,7 @@ bool write_recording_gif(const std::string& path, GifRecording& recording, std::
   std::string why;
   const auto bytes = recording.finish(&why);
   if (!bytes) {
-    if (error) *error = path + ": " + why;
+    if (error) *error = shown_name(path) + ": " + why;
     return false;
   }
   return write_output_file(path, *bytes, error);

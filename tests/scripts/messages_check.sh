@@ -83,6 +83,46 @@ for ((i = 0; i < ${#run_time[@]}; i += 3)); do
   [ "${where%%: *}" = "$line" ] || fail "$name: --where $counter says '$where', not $line"
 done
 
+# A file name is shown with its control characters escaped, so that it cannot drive the
+# terminal: the text's place, a file that cannot be read, an output that cannot be written.
+esc=$'\e'
+printf 'no_such_verb\n' >"bad${esc}[31m.stm"
+names=(
+  "toerma-pack: the place in a refused text" "bad${esc}[31m.stm" -o m.prg
+  "toerma-capture: the place in a refused text" --program "bad${esc}[31m.stm"
+  "toerma-pack: a source that is not there" "gone${esc}]0;x.stm" -o m.prg
+  "toerma-pack: an output into no folder" m.stm -o "none/out${esc}[2J.prg"
+  "toerma-capture: an output into no folder" --keys q --state "none/out${esc}[2J.json"
+)
+printf 'clear_screen\n' >m.stm
+i=0
+while ((i < ${#names[@]})); do
+  name=${names[i]}
+  args=()
+  for ((i++; i < ${#names[@]}; i++)); do
+    case ${names[i]} in toerma-*:*) break ;; esac
+    args+=("${names[i]}")
+  done
+  status=0
+  "$build/${name%%:*}" "${args[@]}" >out.txt 2>err.txt </dev/null || status=$?
+  [ "$status" -ne 0 ] || fail "$name: status 0"
+  if grep -q "$esc" err.txt; then fail "$name: a raw escape character in '$(cat -v err.txt)'"; fi
+  grep -qF '\x1b' err.txt || fail "$name: the escape is not shown as \\x1b: $(cat -v err.txt)"
+done
+
+# An unknown option is named as such by every tool, alone or before the program it would run.
+for tool in toerma-pack toerma-capture toerma-run; do
+  [ -x "$build/$tool" ] || continue
+  for args in "--bogus" "--bogus m.stm" "m.stm -q"; do
+    status=0
+    # shellcheck disable=SC2086
+    "$build/$tool" $args >out.txt 2>err.txt </dev/null || status=$?
+    [ "$status" -eq 2 ] || fail "$tool $args: status $status, not 2"
+    option=${args#m.stm }
+    grep -q "^$tool: .*not expected:.* ${option%% *}" err.txt || fail "$tool $args: $(cat err.txt)"
+  done
+done
+
 # A packed program has no text at hand: the report alone, no line of the tool.
 printf 'set_screen_mode 1\nlocate_text 30 1\n' >m.stm
 "$build/toerma-pack" m.stm -o M.PRG || fail "packing m.stm"
