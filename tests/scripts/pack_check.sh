@@ -247,7 +247,7 @@ grep -q "synced.prg: Input/output error" "$work/sync.txt" || fail "a failing fsy
 [[ $(cat "$work/synced.prg") == old ]] || fail "a failing fsync replaced the old file"
 
 # Standard output for --listing and --where: a failed write is status 1 with a message.
-first=$("$pack" --listing "$src" | awk '$2 ~ /^[0-9]+$/ {print $1; exit}')
+first=$("$pack" --listing "$src" | awk '$2 ~ /^[0-9]+$/ && !found {print $1; found = 1}')
 for args in "--listing" "--where $first"; do
   for redirect in full closed; do
     status=0
