@@ -3,7 +3,10 @@
 // time, made into an animated GIF.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "graphics/screen_state.h"
 #include "platform/headless/headless_host.h"
@@ -23,8 +26,10 @@ class CaptureRecording : public HeadlessWatcher {
   // ahead.
   void key_taken() override;
 
-  // Ends the recording with the frame the PNG output writes and writes the file.
-  bool write(const std::string& path, std::string* error);
+  // Ends the recording with the last frame, the one the PNG output writes, and gives the GIF
+  // file's bytes; nothing, with the reason in *error, when it cannot be made.
+  std::optional<std::vector<std::uint8_t>> finish(const FramePixels& last,
+                                                  const ShownColours& colours, std::string* error);
 
  private:
   std::int64_t now() const { return 0; }

@@ -186,9 +186,15 @@ int capture(const Options& o, const SystemRun& run) {
   }
   if (recording) {
     host.watch(nullptr);
-    if (!recording->write(o.record, &error)) {
-      std::cerr << "toerma-capture: " << error << "\n";
-      ok = false;
+    const ShownColours* colours = nullptr;
+    if (const FramePixels* frame = frame_to_write(host.display, &colours)) {
+      const auto gif = recording->finish(*frame, *colours, &error);
+      if (!gif) std::cerr << "toerma-capture: " << shown_name(o.record) << ": " << error << "\n";
+      ok = gif && write_output(o.record, *gif) && ok;
+    } else {
+      std::cerr << "toerma-capture: no graphics frame exists, so " << shown_name(o.record)
+                << " is not written: the program never showed the graphics screen\n";
+      if (!reported) ok = false;
     }
   }
   if (!o.state.empty()) {
@@ -224,7 +230,7 @@ int main(int argc, char** argv) {
   app.add_option("--record", o.record,
                  "write an animated GIF of the run: every frame the display showed, each for "
                  "as long as it stayed, a frame seen at a key wait for 1.5 seconds, and last "
-                 "the frame of --png");
+                 "the frame of --png (- for standard output)");
   app.add_option("--record-scale", o.record_scale,
                  "make each pixel of the recording W by H pixels of the GIF (1 to 12 each, "
                  "default 1x1); 5x6 gives the 4:3 view of the PC's screen, 1600x1200")

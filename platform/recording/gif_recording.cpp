@@ -10,9 +10,6 @@
 #include <array>
 #include <new>
 
-#include "base/shown_name.h"
-#include "platform/posix/output_file.h"
-
 namespace toerma {
 namespace {
 
@@ -179,16 +176,6 @@ std::optional<std::vector<std::uint8_t>> GifRecording::finish(std::string* error
     return std::nullopt;
   }
   return std::move(e.bytes);
-}
-
-bool write_recording_gif(const std::string& path, GifRecording& recording, std::string* error) {
-  std::string why;
-  const auto bytes = recording.finish(&why);
-  if (!bytes) {
-    if (error) *error = shown_name(path) + ": " + why;
-    return false;
-  }
-  return write_output_file(path, *bytes, error);
 }
 
 }  // namespace toerma

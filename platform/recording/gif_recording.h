@@ -59,7 +59,4 @@ class GifRecording {
   int frames_ = 0;
 };
 
-// Writes the recording's file as write_output_file writes a file.
-bool write_recording_gif(const std::string& path, GifRecording& recording, std::string* error);
-
 }  // namespace toerma

@@ -251,6 +251,16 @@ status=0
 [ "$status" -eq 1 ] || fail "a recording of no graphics: status $status"
 grep -q "never showed the graphics screen" err.txt || fail "a recording of no graphics: $(cat err.txt)"
 [ ! -e text.gif ] || fail "a recording of no graphics wrote text.gif"
+printf 'locate_text 30 1\n' >text_error.stm
+status=0
+"$capture" --program text_error.stm --record text.gif >out.txt 2>err.txt || status=$?
+[ "$status" -eq 3 ] || fail "a recording of a report before graphics: status $status, not 3"
+grep -q "never showed the graphics screen" err.txt || fail "a report before graphics: $(cat err.txt)"
+[ ! -e text.gif ] || fail "a recording of a report before graphics wrote text.gif"
+"$capture" --keys q --png q.png --record - >q.gif || fail "--record - exited $?"
+gif_frames q.gif >q.frames
+[ "$(sed -n 2p q.frames | cut -d' ' -f2)" = "$(png_digest q.png)" ] ||
+  fail "--record -: standard output is not the recording of the title"
 status=0
 "$capture" --keys q --record none/q.gif >out.txt 2>err.txt || status=$?
 [ "$status" -eq 1 ] || fail "a recording into a missing folder: status $status"

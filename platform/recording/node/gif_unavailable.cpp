@@ -22,11 +22,4 @@ std::optional<std::vector<std::uint8_t>> GifRecording::finish(std::string* error
   return std::nullopt;
 }
 
-bool write_recording_gif(const std::string& path, GifRecording& recording, std::string* error) {
-  std::string why;
-  recording.finish(&why);
-  if (error) *error = path + ": " + why;
-  return false;
-}
-
 }  // namespace toerma
