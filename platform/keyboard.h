@@ -36,6 +36,10 @@ class Keyboard {
   // null keyboard does not sleep, so that a run without a screen follows the pace's clock
   // without waiting.
   virtual bool pause(std::chrono::milliseconds) { return false; }
+  // Ends the program's run from outside, from any thread: the wait in progress, or the next one,
+  // ends as a closed window's does, and end_requested() says so once; the keyboard goes on
+  // taking keys for the next run. A host whose runs cannot be ended so ignores it.
+  virtual void interrupt() {}
 };
 
 }  // namespace toerma

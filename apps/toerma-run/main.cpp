@@ -5,6 +5,7 @@
 // runs at about the original PC's pace. A located run-time error of a text form is followed on
 // standard error, after the system's report, by "toerma-run: FILE:LINE: run-time error N (meaning)
 // in: STATEMENT".
+// With --watch, the program runs again each time its file is saved, in the same window.
 //
 // Exit status: the program's exit code (0); 3 when the run ended with a run-time error report;
 // 1 when there is no display and no terminal; 2 for a bad command line or a program that
@@ -14,6 +15,7 @@
 
 #include "apps/host_run/host_run.h"
 #include "apps/host_run/system_options.h"
+#include "apps/toerma-run/watched_run.h"
 #include "apps/tool-conventions/tool_command_line.h"
 #include "services/program_open.h"
 #include "services/source_places.h"
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
   SystemOptions system;
   Pace pace = Pace::instant;
   bool no_title = false;
+  bool watch = false;
   app.add_option("PROGRAM", path,
                  "a program file, or for a name ending in .stm its text form read directly");
   add_system_options(app, system);
@@ -70,7 +73,12 @@ int main(int argc, char** argv) {
   app.add_flag("--no-title", no_title,
                "start on the text screen of the start-up instead of the title picture, as "
                "toerma-capture --program does");
+  app.add_flag("--watch", watch,
+               "run the program again each time its file is saved, in the same window or "
+               "terminal; a text that is refused then is reported and the last picture stays. "
+               "Between runs Q, Esc or Ctrl+C ends it, as does closing the window");
   if (const auto status = command_line.parse(argc, argv)) return *status;
+  if (watch && path.empty()) return command_line.usage_error("--watch needs a PROGRAM to watch");
 
   std::shared_ptr<Program> program;
   if (!path.empty()) {
@@ -81,14 +89,20 @@ int main(int argc, char** argv) {
       return tool::bad_usage;
     }
   }
-  const auto text_program = std::dynamic_pointer_cast<const StatementProgram>(program);
   // The title program's menu keeps its text in the machine's store: only the run holds it.
-  std::shared_ptr<Program> first = program;
-  if (!program) {
-    first = std::make_shared<TitleProgram>();
-  } else if (!no_title) {
-    first = std::make_shared<TitleThenProgram>(program);
-  }
+  const auto first_of = [no_title](std::shared_ptr<Program> opened) -> std::shared_ptr<Program> {
+    if (!opened) return std::make_shared<TitleProgram>();
+    if (no_title) return opened;
+    return std::make_shared<TitleThenProgram>(std::move(opened));
+  };
+  const auto closing_line = [&path](const Machine& m,
+                                    const Program* opened) -> std::optional<std::string> {
+    const auto* text_program = dynamic_cast<const StatementProgram*>(opened);
+    if (!text_program) return std::nullopt;
+    const auto line = report_place(m, *text_program, path);
+    if (!line) return std::nullopt;
+    return "toerma-run: " + *line;
+  };
 
   std::string refusal;
   std::unique_ptr<OpenedDevices> devices = open_devices(refusal);
@@ -97,15 +111,17 @@ int main(int argc, char** argv) {
                                       : refusal);
     return no_display;
   }
-  const ClosingLine place = [&](const Machine& m) -> std::optional<std::string> {
-    if (!text_program) return std::nullopt;
-    const auto line = report_place(m, *text_program, path);
-    if (!line) return std::nullopt;
-    return "toerma-run: " + *line;
-  };
+  if (watch) {
+    const WatchedRun how{
+        path, first_of, [&system] { return system_settings(system); },
+        [&](const Machine& m, const Program& opened) { return closing_line(m, &opened); }, pace};
+    const std::optional<int> status = run_watched(std::move(devices), program, how);
+    return status.value_or(tool::failure);
+  }
+  const ClosingLine place = [&](const Machine& m) { return closing_line(m, program.get()); };
   // Both hosts' keyboards never run out of keys, so the run always ends with a code.
   const DeviceRun run =
-      run_on_devices(std::move(devices), std::move(first), system_settings(system), place, pace);
+      run_on_devices(std::move(devices), first_of(program), system_settings(system), place, pace);
   if (run.ended_with_report) return ended_with_report;
   return run.exit_code.value_or(0);
 }

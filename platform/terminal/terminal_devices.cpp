@@ -1,6 +1,7 @@
 // The terminal's display, keyboard and speaker.
 #include "platform/terminal/terminal_devices.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -101,6 +102,25 @@ void TerminalDisplay::draw() {
   session_.write(out);
 }
 
+TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalDisplay& display)
+    : session_(session), display_(display) {
+  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+}
+
+TerminalKeyboard::~TerminalKeyboard() {
+  for (const int fd : wake_) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+void TerminalKeyboard::interrupt() {
+  interrupted_ = true;
+  const char byte = 0;
+  if (wake_[1] >= 0 && ::write(wake_[1], &byte, 1) < 0) {
+    // the pipe is full: a byte already waits to end the poll
+  }
+}
+
 std::optional<std::uint8_t> TerminalKeyboard::take_key() {
   if (keys_.empty() && !gone_) take_input(0);
   return keys_.take();
@@ -110,7 +130,7 @@ KeyWait TerminalKeyboard::wait_for_key() {
   for (;;) {
     if (!keys_.empty()) return KeyWait::key_ready;
     // The terminal is gone (hung up): nobody can type any more, end as a closed window does.
-    if (gone_) return KeyWait::close_requested;
+    if (gone_ || interrupted_.exchange(false)) return KeyWait::close_requested;
     int timeout_ms = -1;  // sleep until the terminal sends something
     if (decoder_.pending()) {
       const auto left = escape_wait - (std::chrono::steady_clock::now() - unsettled_since_);
@@ -122,6 +142,7 @@ KeyWait TerminalKeyboard::wait_for_key() {
 }
 
 bool TerminalKeyboard::end_requested() {
+  if (interrupted_.exchange(false)) return true;
   if (++statements_since_clock_read_ < statements_between_clock_reads) return gone_;
   statements_since_clock_read_ = 0;
   const auto now = std::chrono::steady_clock::now();
@@ -134,6 +155,7 @@ bool TerminalKeyboard::end_requested() {
 bool TerminalKeyboard::pause(std::chrono::milliseconds duration) {
   const auto end = std::chrono::steady_clock::now() + duration;
   while (!gone_) {
+    if (interrupted_.exchange(false)) return true;
     const auto now = std::chrono::steady_clock::now();
     last_look_ = now;
     if (now >= end) break;
@@ -143,9 +165,14 @@ bool TerminalKeyboard::pause(std::chrono::milliseconds duration) {
 }
 
 bool TerminalKeyboard::take_input(int timeout_ms) {
-  std::array<pollfd, 2> fds = {
-      {{session_.input_fd(), POLLIN, 0}, {session_.event_fd(), POLLIN, 0}}};
+  std::array<pollfd, 3> fds = {
+      {{session_.input_fd(), POLLIN, 0}, {session_.event_fd(), POLLIN, 0}, {wake_[0], POLLIN, 0}}};
   const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
+  if (ready > 0 && fds[2].revents != 0) {
+    char bytes[64];
+    while (::read(wake_[0], bytes, sizeof bytes) > 0) {
+    }
+  }
   if (ready < 0 && errno != EINTR) gone_ = true;
   if (ready > 0 && fds[1].revents != 0) {
     const TerminalSession::Events events = session_.take_events();

@@ -3,6 +3,7 @@
 // speaker rings the terminal's bell.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -47,8 +48,10 @@ class TerminalDisplay : public Display {
 
 class TerminalKeyboard : public Keyboard {
  public:
-  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display)
-      : session_(session), display_(display) {}
+  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display);
+  ~TerminalKeyboard() override;
+  TerminalKeyboard(const TerminalKeyboard&) = delete;
+  TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;
@@ -56,6 +59,7 @@ class TerminalKeyboard : public Keyboard {
   // which draw the picture again) are looked at now and then; true once the terminal is gone.
   bool end_requested() override;
   bool pause(std::chrono::milliseconds duration) override;
+  void interrupt() override;
 
  private:
   // As the window does: a clock read every few statements, a look every few dozen milliseconds.
@@ -75,6 +79,8 @@ class TerminalKeyboard : public Keyboard {
   bool gone_ = false;
   int statements_since_clock_read_ = 0;
   std::chrono::steady_clock::time_point last_look_{};
+  std::atomic<bool> interrupted_ = false;
+  int wake_[2] = {-1, -1};  // a pipe: a byte written by interrupt() ends the poll of a wait
 };
 
 class TerminalSound : public Sound {

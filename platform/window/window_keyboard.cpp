@@ -53,7 +53,7 @@ KeyWait WindowKeyboard::wait_for_key() {
   if (!display_.shown()) display_.show_window();
   for (;;) {
     if (!buffer_.empty()) return KeyWait::key_ready;
-    if (close_requested_) return KeyWait::close_requested;
+    if (close_requested_ || interrupted_.exchange(false)) return KeyWait::close_requested;
     SDL_Event event;
     if (!display_.wait_event(&event)) {
       std::fprintf(stderr, "toerma: the window's events cannot be read: %s\n", SDL_GetError());
@@ -64,6 +64,7 @@ KeyWait WindowKeyboard::wait_for_key() {
 }
 
 bool WindowKeyboard::end_requested() {
+  if (interrupted_.exchange(false)) return true;
   if (++statements_since_clock_read_ < statements_between_clock_reads) return close_requested_;
   statements_since_clock_read_ = 0;
   const std::uint64_t now = SDL_GetTicks64();
@@ -83,10 +84,18 @@ bool WindowKeyboard::pause(std::chrono::milliseconds duration) {
     const std::uint64_t now = SDL_GetTicks64();
     last_look_ms_ = now;
     display_.restore_title_when_due();
-    if (close_requested_) return true;
+    if (close_requested_ || interrupted_.exchange(false)) return true;
     if (now >= end) return false;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
   }
+}
+
+// SDL_PushEvent may be called from any thread; the event only wakes the wait.
+void WindowKeyboard::interrupt() {
+  interrupted_ = true;
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
 }
 
 bool WindowKeyboard::take_break() {

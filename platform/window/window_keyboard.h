@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -26,6 +27,7 @@ class WindowKeyboard : public Keyboard {
   bool take_break() override;
   bool end_requested() override;
   bool pause(std::chrono::milliseconds duration) override;
+  void interrupt() override;
 
   void handle(const SDL_Event& event);
   // The window was closed, or the process asked to end (SIGTERM, SIGINT).
@@ -46,6 +48,7 @@ class WindowKeyboard : public Keyboard {
   TypeAhead buffer_;
   int breaks_ = 0;
   bool close_requested_ = false;
+  std::atomic<bool> interrupted_ = false;
   int statements_since_clock_read_ = 0;
   std::uint64_t last_look_ms_ = 0;
 };

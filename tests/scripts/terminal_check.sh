@@ -275,7 +275,39 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   [ "$(exit_code_of live)" = 143 ] || fail "live: exit code $(exit_code_of live) after SIGTERM, not 143"
 fi
 
+# toerma-run --watch: each save runs the program again in the same terminal, whether the file
+# is written in place or renamed over; a refused save is reported and the last picture stays;
+# Q between runs ends it.
+if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
+  mkdir -p "$work/watched"
+  watched=$work/watched/w.stm
+  printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 1\n' >"$work/a.stm"
+  printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 2\ndraw_line 48 0 0 319 199 3\n' >"$work/b.stm"
+  for t in a b; do
+    "$build/toerma-capture" --program "$work/$t.stm" --png "$work/$t.png" >/dev/null ||
+      fail "toerma-capture could not write the frame of $t.stm"
+  done
+  cp "$work/a.stm" "$watched"
+  start_run watch "" "" "$build/toerma-run" --watch --no-title "$watched"
+  reference=$work/a.png wait_for_picture watch
+  cp "$work/b.stm" "$work/watched/.w.stm.new" && mv "$work/watched/.w.stm.new" "$watched"
+  reference=$work/b.png wait_for_picture watch
+  printf 'set_screen_mode 1\nlocate_text 1 1 1\n' >"$watched"
+  for _ in $(seq 50); do
+    grep -q "w.stm:2: locate_text" "$work/watch/stderr" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q "w.stm:2: locate_text: takes at most 2 arguments, found 3 (the last good picture stays)" \
+    "$work/watch/stderr" || fail "toerma-run --watch: a refused save: '$(cat "$work/watch/stderr")'"
+  reference=$work/b.png wait_for_picture watch
+  cp "$work/a.stm" "$watched"
+  reference=$work/a.png wait_for_picture watch
+  tm send-keys -t check:watch q
+  check_restored watch
+  [ "$(exit_code_of watch)" = 0 ] || fail "toerma-run --watch: exit code $(exit_code_of watch)"
+fi
+
 echo "terminal_check: the title frame in the terminal in 24-bit and 256 colours, keys read" \
   "(from the terminal too when standard input is a pipe), terminal restored; refused on a" \
   "dumb terminal and without one; toerma-run; a computing program's frame shown live, again" \
-  "after a resize and a resume"
+  "after a resize and a resume; toerma-run --watch"

@@ -317,8 +317,40 @@ kill -s TERM "$program_pid"
 retry 2 ended || fail "the title at the PC's pace did not end at once on SIGTERM"
 exits_with_zero "after SIGTERM ended the title at the PC's pace"
 
+# toerma-run --watch runs the program again on each save, in the same window: a program that
+# has ended, one that waits for a key and one that computes without reading keys all give way
+# to the newer text.
+mkdir -p "$work/watched"
+printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 1\n' >"$work/a.stm"
+printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 2\n' >"$work/b.stm"
+for t in a b; do
+  "$build/toerma-capture" --program "$work/$t.stm" --png "$work/$t.png" >/dev/null ||
+    fail "toerma-capture could not write the frame of $t.stm"
+done
+printf 'read_keys key 1\n' >>"$work/b.stm"
+printf 'set_screen_mode 1\nforever:\njump forever\n' >"$work/c.stm"
+cp "$work/a.stm" "$work/watched/w.stm"
+(cd "$work" && exec "$build/toerma-run" --watch --no-title watched/w.stm >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+retry 20 window_shown '^toerma$' || fail "no window for toerma-run --watch"
+first_window=$wid
+shows_a() { shows_title_frame --frame "$work/a.png"; }
+shows_b() { shows_title_frame --frame "$work/b.png"; }
+retry 20 shows_a || fail "toerma-run --watch does not show the first text's picture"
+cp "$work/b.stm" "$work/watched/.new" && mv "$work/watched/.new" "$work/watched/w.stm"
+retry 20 shows_b || fail "toerma-run --watch did not run the text renamed over the first"
+cp "$work/c.stm" "$work/watched/w.stm"
+sleep 1
+cp "$work/a.stm" "$work/watched/w.stm"
+retry 20 shows_a || fail "toerma-run --watch did not end a program that computes for the next save"
+[ "$(xdotool search --name '^toerma$')" = "$first_window" ] || fail "toerma-run --watch opened another window"
+xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
+retry 10 ended || fail "toerma-run --watch did not end on the key q between runs"
+exits_with_zero "of toerma-run --watch"
+
 echo "PASS: window shown, title frame pixel for pixel, full screen follows the real size," \
   "closed by q with exit code 0; $closed report kept in the window and on standard error;" \
   "a loop ends on SIGTERM, SIGINT and closing; toerma-run shows the CGA demonstration;" \
   "icons, screenshots by two keys and to the pictures folder; twenty whole beeps${sound_said:+ ($sound_said)};" \
-  "a line drawn before a loop is shown while it computes; the title at the PC's pace builds up"
+  "a line drawn before a loop is shown while it computes; the title at the PC's pace builds up;" \
+  "a watched text runs again on each save"
