@@ -94,6 +94,10 @@ TEST(TerminalPicture, HintNamesTheMenuKeysAndTellsHowToEndAProgramWhereItFits) {
   // The longest process id still leaves the keys and the ending in 80 columns.
   EXPECT_EQ(view_hint(reduced, 80, 4194304),
             keys + "Full view: 320x100 cells. No keys read? kill 4194304");
+  // A program of the user's own: no menu keys, which would not do what the hint says.
+  EXPECT_EQ(view_hint(reduced, 80, 4242, HintKeys::program),
+            "Keys go to the program. Full view: 320x100 cells. No keys read? kill 4242");
+  EXPECT_EQ(view_hint(reduced, 40, 4242, HintKeys::program), "keys to program; full view 320x100");
 }
 
 TEST(TerminalPicture, ReducedViewIsTheLargestFourToThreePictureThatFits) {

@@ -52,7 +52,8 @@ constexpr const char* exit_status =
     "waited for a key; 3 when the run ended with a run-time error report (the outputs are "
     "written all the same, but for a frame when the graphics screen was never shown); 1 when "
     "an output cannot be written, the program's standard output included, or the run was "
-    "stopped at --max-statements; 2 for a bad command line or bad keys.";
+    "stopped at --max-statements; 2 for a bad command line, bad keys, or a program that cannot "
+    "be read or is refused.";
 
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
 // (nothing): the title program, or the program of --program in its place.

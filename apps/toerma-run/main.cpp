@@ -40,13 +40,15 @@ constexpr const char* exit_status =
     "program that cannot be read or is refused.";
 
 // Nothing when neither is there; `refusal` then says why a terminal that is there cannot be used.
-std::unique_ptr<OpenedDevices> open_devices([[maybe_unused]] std::string& refusal) {
+// The terminal's hint names the menu's keys only when the title's menu runs (no PROGRAM).
+std::unique_ptr<OpenedDevices> open_devices([[maybe_unused]] std::string& refusal,
+                                            [[maybe_unused]] bool menu) {
   std::unique_ptr<OpenedDevices> devices;
 #if TOERMA_HAVE_WINDOW
   devices = open_window();
 #endif
 #if TOERMA_HAVE_TERMINAL
-  if (!devices) devices = open_terminal(&refusal);
+  if (!devices) devices = open_terminal(&refusal, menu ? HintKeys::menu : HintKeys::program);
 #endif
   return devices;
 }
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
   };
 
   std::string refusal;
-  std::unique_ptr<OpenedDevices> devices = open_devices(refusal);
+  std::unique_ptr<OpenedDevices> devices = open_devices(refusal, !program);
   if (!devices) {
     command_line.fail(refusal.empty() ? "no display and no terminal to show the program on"
                                       : refusal);

@@ -139,8 +139,9 @@ ViewLayout choose_layout(const TerminalSize& size) {
   return layout;
 }
 
-std::string view_hint(const ViewLayout& layout, int columns, long process_id) {
-  const std::string keys = "C = CGA, E = EGA, Q = end.";
+std::string view_hint(const ViewLayout& layout, int columns, long process_id, HintKeys keys_said) {
+  const bool menu = keys_said == HintKeys::menu;
+  const std::string keys = menu ? "C = CGA, E = EGA, Q = end." : "Keys go to the program.";
   const std::string view = layout.cropped ? "Cropped: all of it needs 320x100 cells."
                                           : "Reduced view: the full one needs 320x100 cells.";
   const std::string id = std::to_string(process_id);
@@ -152,7 +153,7 @@ std::string view_hint(const ViewLayout& layout, int columns, long process_id) {
       keys + " " + view + "  " + ending,
       keys + " Full view: 320x100 cells. No keys read? kill " + id,
       keys + " " + view,
-      "C=CGA E=EGA Q=end; full view 320x100",
+      menu ? "C=CGA E=EGA Q=end; full view 320x100" : "keys to program; full view 320x100",
   };
   const auto width = static_cast<std::size_t>(std::max(columns, 0));
   for (const std::string& hint : forms) {

@@ -51,11 +51,16 @@ struct ViewLayout {
 // or nearly fits.
 ViewLayout choose_layout(const TerminalSize& size);
 
-// The line under a picture that is not the full view: the menu's keys, what the view is and how
-// to get the full one, and, where it fits, how to end a program that never reads a key (no key
-// is kept from the program: kill the process with this id, or close the terminal). Cut to the
+// What the hint says of the keys first: the title's menu keys, or, for a program of the user's
+// own that the title's menu does not start, that they go to the program.
+enum class HintKeys { menu, program };
+
+// The line under a picture that is not the full view: the keys, what the view is and how to get
+// the full one, and, where it fits, how to end a program that never reads a key (no key is kept
+// from the program: kill the process with this id, or close the terminal). Cut to the
 // terminal's width.
-std::string view_hint(const ViewLayout& layout, int columns, long process_id);
+std::string view_hint(const ViewLayout& layout, int columns, long process_id,
+                      HintKeys keys = HintKeys::menu);
 
 struct Cell {
   Rgb upper, lower;

@@ -87,7 +87,7 @@ void TerminalDisplay::redraw() {
   std::string out = "\x1b[0m\x1b[2J";
   if (layout_.hint_row >= 0) {
     append_cursor_move(out, layout_.hint_row, 0);
-    out += view_hint(layout_, size.columns, static_cast<long>(::getpid()));
+    out += view_hint(layout_, size.columns, static_cast<long>(::getpid()), keys_);
   }
   session_.write(out);
   writer_.reset(layout_);

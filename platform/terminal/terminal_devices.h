@@ -20,8 +20,8 @@ namespace toerma {
 
 class TerminalDisplay : public Display {
  public:
-  TerminalDisplay(TerminalSession& session, ColourDepth depth)
-      : session_(session), writer_(depth) {}
+  TerminalDisplay(TerminalSession& session, ColourDepth depth, HintKeys keys)
+      : session_(session), writer_(depth), keys_(keys) {}
 
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;
@@ -44,6 +44,7 @@ class TerminalDisplay : public Display {
   ShownColours colours_{};
   ViewLayout layout_;
   CellWriter writer_;
+  HintKeys keys_;
 };
 
 class TerminalKeyboard : public Keyboard {

@@ -15,9 +15,9 @@ namespace {
 
 class OpenTerminal final : public OpenedDevices {
  public:
-  explicit OpenTerminal(std::unique_ptr<TerminalSession> session)
+  OpenTerminal(std::unique_ptr<TerminalSession> session, HintKeys keys)
       : session_(std::move(session)),
-        display_(*session_, colour_depth_for(std::getenv("COLORTERM"))),
+        display_(*session_, colour_depth_for(std::getenv("COLORTERM")), keys),
         keyboard_(*session_, display_),
         sound_(*session_) {}
   ~OpenTerminal() override { session_->restore(); }
@@ -35,7 +35,7 @@ class OpenTerminal final : public OpenedDevices {
 
 }  // namespace
 
-std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal) {
+std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal, HintKeys keys) {
   std::unique_ptr<TerminalSession> session = TerminalSession::open();
   if (!session) return nullptr;
   if (!terminal_places_cursor(session->output_fd())) {
@@ -48,7 +48,7 @@ std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal) {
     }
     return nullptr;
   }
-  return std::make_unique<OpenTerminal>(std::move(session));
+  return std::make_unique<OpenTerminal>(std::move(session), keys);
 }
 
 }  // namespace toerma

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/terminal/cell_picture.h"
 
 namespace toerma {
 
@@ -13,7 +14,9 @@ namespace toerma {
 // and output nor /dev/tty) or when the terminal cannot place its cursor. The latter is said in
 // `refusal`, when given: the reason, for the caller to put after its own name on standard
 // error. The keyboard never runs out of keys while the terminal is there, so a run on it always
-// ends.
-std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal = nullptr);
+// ends. The hint under a reduced picture names the menu's keys, or says that the keys go to the
+// program.
+std::unique_ptr<OpenedDevices> open_terminal(std::string* refusal = nullptr,
+                                             HintKeys keys = HintKeys::menu);
 
 }  // namespace toerma

@@ -259,7 +259,7 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   start_run live "" "" "$build/toerma-run" --no-title "$work/line_loop.stm"
   reference=$work/line.png wait_for_picture live
   tm resize-window -t check:live -x 80 -y 24
-  hint_row_of_live() { tm capture-pane -p -t check:live | sed -n 24p | grep -qF "C = CGA, E = EGA, Q = end."; }
+  hint_row_of_live() { tm capture-pane -p -t check:live | sed -n 24p | grep -qF "Keys go to the program."; }
   for _ in $(seq 50); do hint_row_of_live && break; sleep 0.1; done
   hint_row_of_live || fail "live: no hint after a resize while the program computes"
   tm resize-window -t check:live -x 320 -y 100
