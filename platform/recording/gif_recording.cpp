@@ -139,6 +139,12 @@ void GifRecording::add(const RecordedFrame& f) {
     if (f.colours != e.first_colours && !(local = colour_map(f.colours))) {
       return fail(E_GIF_ERR_NOT_ENOUGH_MEM);
     }
+    // The library keeps a copy of the last image's own colours and, when the next image has
+    // none, drops the copy without freeing it: free it here first.
+    if (!local && e.gif->Image.ColorMap) {
+      GifFreeMapObject(e.gif->Image.ColorMap);
+      e.gif->Image.ColorMap = nullptr;
+    }
     const int width = box.width * scale_.across;
     const int put = EGifPutImageDesc(e.gif, box.left * scale_.across, box.top * scale_.down, width,
                                      box.height * scale_.down, false, local);
