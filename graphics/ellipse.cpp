@@ -34,20 +34,47 @@ int arc_position(int dx, int dy) {
   return position_of(dx, dy);
 }
 
-bool ArcRule::keeps(int dx, int dy) const {
-  const int p = arc_position(dx, dy);
-  return e > s ? (s <= p && p <= e) : (p >= s || p <= e);
-}
-
 namespace {
 
 constexpr std::uint32_t largest_radius = 6553;  // 100 x 6553 x 6553 still fits in 32 bits
 
-// Exact products for the tests of a skip, which may look at points far off the curve.
-__extension__ typedef __int128 Wide;
+// The tests of a skip multiply a constant of the stepper by two coordinates. K < 2^32 (see
+// largest_radius) and Ka, Kb <= K; every coordinate they take lies below 2^14: x at most x_cap
+// (below 13,200), y at most a row or two past b. So each product is below 2^60, and first and
+// second below 2^62: 64 bits hold them exactly, and no wider type is needed.
 
 constexpr std::int64_t no_column = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t min_skip = 8;  // shorter stretches are stepped: a skip costs more
+
+// The state of the steps at a point of the path, and the rule of one step, which both
+// steppers below take: see Stepper for what the values are.
+struct Steps {
+  std::int64_t ka, kb;
+  std::int64_t x, y, p, t, e;
+
+  // One step from the point by the rule of its region; true when it went down a row, which a
+  // step of the second region always does. In the first region the column always goes right.
+  [[gnu::always_inline]] bool step(bool first_region) {
+    const std::int64_t step_s = p + ka, step_u = t - kb;
+    // First region: down when 2E + 2S >= U. Second: right when E + floor(S / 2) <= U, where
+    // >> 1 is the floor of a half, negative values too.
+    const bool down = !first_region || 2 * e + 2 * step_s >= step_u;
+    const bool right = first_region || e + (step_s >> 1) <= step_u;
+    if (right) {
+      ++x;
+      e += step_s;
+      p = step_s + ka;
+    }
+    if (down) {
+      --y;
+      e -= step_u;
+      t = step_u - kb;
+    }
+    return down;
+  }
+  // The first region goes on while P < T after its step.
+  bool first_region_goes_on() const { return p < t; }
+};
 
 // The stepper with radii a and b: K = 100 m m for the larger radius m, Ka = K / a / a and
 // Kb = K / b / b (truncating), and the state x, y, P, T, E from x = 0, y = b. The values follow
@@ -73,8 +100,8 @@ class Stepper {
     const std::uint32_t larger = std::max(a, b);
     const std::uint32_t k = 100 * larger * larger;
     k_ = k;
-    ka_ = a == larger ? 100 : k / (a * a);
-    kb_ = b == larger ? 100 : k / (b * b);
+    v_.ka = a == larger ? 100 : k / (a * a);
+    v_.kb = b == larger ? 100 : k / (b * b);
     // Ka = floor(K / a^2) >= K / a^2 - 1 with K >= 100 a^2, so K / Ka <= a^2 x 100 / 99 and
     // sqrt(K / Ka) < a + a / 128 + 1.
     x_cap_ = a + a / 128 + b + 3;
@@ -83,37 +110,21 @@ class Stepper {
 
   std::int64_t x_cap() const { return x_cap_; }
   std::int64_t k() const { return k_; }
-  std::int64_t ka() const { return ka_; }
-  std::int64_t kb() const { return kb_; }
-  std::int64_t x() const { return x_; }
-  std::int64_t y() const { return y_; }
+  std::int64_t ka() const { return v_.ka; }
+  std::int64_t kb() const { return v_.kb; }
+  std::int64_t x() const { return v_.x; }
+  std::int64_t y() const { return v_.y; }
   bool done() const { return done_; }
   void finish() { done_ = true; }
 
   // One step, the first region's while P < T after it, then the second's while y >= 0.
   void step() {
-    const std::int64_t step_s = p_ + ka_;
-    const std::int64_t step_u = t_ - kb_;
     if (first_region_) {
-      if (2 * e_ + 2 * step_s >= step_u) {
-        --y_;
-        e_ -= step_u;
-        t_ = step_u - kb_;
-      }
-      ++x_;
-      e_ += step_s;
-      p_ = step_s + ka_;
-      first_region_ = p_ < t_;
+      v_.step(true);
+      first_region_ = v_.first_region_goes_on();
     } else {
-      if (e_ + (step_s >> 1) <= step_u) {  // >> 1 is the floor of a half, negative values too
-        ++x_;
-        e_ += step_s;
-        p_ = step_s + ka_;
-      }
-      --y_;
-      e_ -= step_u;
-      t_ = step_u - kb_;
-      done_ = y_ < 0;
+      v_.step(false);
+      done_ = v_.y < 0;
     }
   }
 
@@ -150,17 +161,17 @@ class Stepper {
   }
 
  private:
-  Wide first(Wide X, Wide y) const {
-    return 2 * ka_ * X * X + kb_ * (2 * y * y - 2 * y + 1) - 2 * k_;
+  std::int64_t first(std::int64_t X, std::int64_t y) const {
+    return 2 * v_.ka * X * X + v_.kb * (2 * y * y - 2 * y + 1) - 2 * k_;
   }
-  Wide second(Wide x, Wide Y) const {
-    return ka_ * x * x + ((ka_ * (2 * x + 1)) >> 1) + kb_ * Y * Y - k_;
+  std::int64_t second(std::int64_t x, std::int64_t Y) const {
+    return v_.ka * x * x + ((v_.ka * (2 * x + 1)) >> 1) + v_.kb * Y * Y - k_;
   }
 
   // T(X): the least y >= 0 with first(X, y + 1) >= 0, from a guess in floating point.
   std::int64_t first_track(std::int64_t X) const {
-    const Wide r = 2 * Wide{k_} - 2 * Wide{ka_} * X * X;
-    const double q = 2 * static_cast<double>(r) / static_cast<double>(kb_) - 1;
+    const std::int64_t r = 2 * k_ - 2 * v_.ka * X * X;
+    const double q = 2 * static_cast<double>(r) / static_cast<double>(v_.kb) - 1;
     auto y = static_cast<std::int64_t>(q > 0 ? std::ceil((std::sqrt(q) - 1) / 2) : 0);
     y = std::max<std::int64_t>(y, 0);
     while (first(X, y + 1) < 0) ++y;
@@ -169,8 +180,8 @@ class Stepper {
   }
   // The least X with T(X) <= row, that is with first(X, row + 1) >= 0.
   std::int64_t first_column_at_row(std::int64_t row) const {
-    const Wide r = 2 * Wide{k_} - Wide{kb_} * (2 * Wide{row} * row + 2 * row + 1);
-    const double q = static_cast<double>(r) / (2 * static_cast<double>(ka_));
+    const std::int64_t r = 2 * k_ - v_.kb * (2 * row * row + 2 * row + 1);
+    const double q = static_cast<double>(r) / (2 * static_cast<double>(v_.ka));
     auto X = static_cast<std::int64_t>(q > 0 ? std::ceil(std::sqrt(q)) : 0);
     while (first(X, row + 1) < 0) ++X;
     while (X > 0 && first(X - 1, row + 1) >= 0) --X;
@@ -178,8 +189,8 @@ class Stepper {
   }
   // U(Y): the least x >= 0 with second(x, Y) > 0.
   std::int64_t second_track(std::int64_t Y) const {
-    const Wide r = Wide{k_} - Wide{kb_} * Y * Y;
-    const double q = static_cast<double>(r) / static_cast<double>(ka_) + 0.25;
+    const std::int64_t r = k_ - v_.kb * Y * Y;
+    const double q = static_cast<double>(r) / static_cast<double>(v_.ka) + 0.25;
     auto x = static_cast<std::int64_t>(q > 0 ? std::floor(std::sqrt(q) - 0.5) : 0);
     x = std::max<std::int64_t>(x, 0);
     while (second(x, Y) <= 0) ++x;
@@ -188,17 +199,17 @@ class Stepper {
   }
   // The greatest Y >= 0 with U(Y) >= column, that is with second(column - 1, Y) <= 0, or -1.
   std::int64_t second_row_at_column(std::int64_t column) const {
-    const Wide r = -second(column - 1, 0);  // Kb Y^2 <= r
+    const std::int64_t r = -second(column - 1, 0);  // Kb Y^2 <= r
     if (r < 0) return -1;
     auto Y =
-        static_cast<std::int64_t>(std::sqrt(static_cast<double>(r) / static_cast<double>(kb_)));
-    while (Wide{kb_} * (Y + 1) * (Y + 1) <= r) ++Y;
-    while (Y > 0 && Wide{kb_} * Y * Y > r) --Y;
+        static_cast<std::int64_t>(std::sqrt(static_cast<double>(r) / static_cast<double>(v_.kb)));
+    while (v_.kb * (Y + 1) * (Y + 1) <= r) ++Y;
+    while (Y > 0 && v_.kb * Y * Y > r) --Y;
     return Y;
   }
 
   bool skip_in_first(std::int64_t column, std::int64_t row) {
-    const std::int64_t x0 = x_, y0 = y_;
+    const std::int64_t x0 = v_.x, y0 = v_.y;
     if (first(x0, y0) >= 0) return false;
     std::int64_t target = std::max(column, x0);
     if (row < y0) target = std::max(target, first_column_at_row(row));
@@ -208,8 +219,8 @@ class Stepper {
     auto holds_to = [&](std::int64_t X) {
       const std::int64_t before = X - 1;
       const std::int64_t track = first_track(before);
-      if (Wide{ka_} * (2 * before + 1) > 2 * Wide{kb_} * (track - 1)) return false;
-      return before == x0 || Wide{ka_} * before < Wide{kb_} * std::min(y0, track);
+      if (v_.ka * (2 * before + 1) > 2 * v_.kb * (track - 1)) return false;
+      return before == x0 || v_.ka * before < v_.kb * std::min(y0, track);
     };
     if (!holds_to(target)) {
       // The formula stops short, near the end of the region: go as far as it holds.
@@ -222,14 +233,14 @@ class Stepper {
     }
     if (target - x0 < min_skip) return false;
     place(target, std::min(y0, first_track(target)));
-    first_region_ = p_ < t_;
+    first_region_ = v_.p < v_.t;
     return true;
   }
 
   bool skip_in_second(std::int64_t column, std::int64_t row) {
-    const std::int64_t x0 = x_, y0 = y_;
+    const std::int64_t x0 = v_.x, y0 = v_.y;
     if (second(x0, y0) <= 0) return false;
-    if (2 * Wide{ka_} * (second_track(y0) + 1) < Wide{kb_} * (2 * y0 - 1)) return false;
+    if (2 * v_.ka * (second_track(y0) + 1) < v_.kb * (2 * y0 - 1)) return false;
     std::int64_t target = std::min(row, y0);
     if (column > x0) target = std::min(target, second_row_at_column(column));
     if (target < 0) {
@@ -242,15 +253,15 @@ class Stepper {
   }
 
   void place(std::int64_t x, std::int64_t y) {
-    x_ = x;
-    y_ = y;
-    p_ = 2 * ka_ * x;
-    t_ = 2 * kb_ * y;
-    e_ = ka_ * x * x + kb_ * y * y - k_;
+    v_.x = x;
+    v_.y = y;
+    v_.p = 2 * v_.ka * x;
+    v_.t = 2 * v_.kb * y;
+    v_.e = v_.ka * x * x + v_.kb * y * y - k_;
   }
 
-  std::int64_t k_ = 0, ka_ = 0, kb_ = 0, x_cap_ = 0;
-  std::int64_t x_ = 0, y_ = 0, p_ = 0, t_ = 0, e_ = 0;
+  std::int64_t k_ = 0, x_cap_ = 0;
+  Steps v_{};
   bool first_region_ = true;
   bool done_ = false;
 };
@@ -396,10 +407,11 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
   stepper = st;
 }
 
-// The whole curve inside the clip rectangle: the steps of Stepper::step from (0, b), each of the
+// The whole curve inside the clip rectangle: the steps of Steps::step from (0, b), each of the
 // four points set without a check, in two plain loops, one a region, with everything in
 // registers. The rows cy + y and cy - y are kept as pointers to their column cx, moved by a row
-// when y goes down. A small circle is little more than this loop, so it is worth its own copy.
+// when a step goes down. A small circle is little more than this loop, so it is worth its own
+// copy.
 //
 // With an arc, each point is set where the arc keeps it (kept_points).
 template <bool with_arc>
@@ -407,23 +419,23 @@ template <bool with_arc>
                                        std::int64_t k, std::int64_t ka, std::int64_t kb,
                                        ColourNumber colour, const ArcRule* arc) {
   std::uint8_t* const centre = s.frame.data() + std::ptrdiff_t{c.y} * frame_width + c.x;
-  std::ptrdiff_t x = 0;  // below 6600, as y
-  std::int64_t y = b, p = 0, t = 2 * kb * b, e = kb * b * b - k;
+  Steps v{ka, kb, 0, b, 0, 2 * kb * b, kb * b * b - k};  // x and y stay below 6600
   std::uint8_t* below = centre + static_cast<std::ptrdiff_t>(b) * frame_width;
   std::uint8_t* above = centre - static_cast<std::ptrdiff_t>(b) * frame_width;
   const ArcTest test = with_arc ? ArcTest(*arc) : ArcTest(ArcRule{0, 0});
   auto set4 = [&]() __attribute__((always_inline)) {
+    const auto x = static_cast<std::ptrdiff_t>(v.x);
 #if TOERMA_CHECK_PIXELS
     for (const int dy : {-1, 1}) {
       for (const int dx : {-1, 1}) {
         const ScreenPoint q{static_cast<std::int16_t>(c.x + dx * x),
-                            static_cast<std::int16_t>(c.y + dy * y)};
+                            static_cast<std::int16_t>(c.y + dy * v.y)};
         if (!in_clip(s, q)) std::abort();
       }
     }
 #endif
     if constexpr (with_arc) {
-      const unsigned keep = kept_points(test, static_cast<int>(x), static_cast<int>(y));
+      const unsigned keep = kept_points(test, static_cast<int>(x), static_cast<int>(v.y));
       if ((keep & 1u) != 0) below[x] = colour;
       if ((keep & 2u) != 0) below[-x] = colour;
       if ((keep & 4u) != 0) above[x] = colour;
@@ -435,34 +447,20 @@ template <bool with_arc>
       above[-x] = colour;
     }
   };
-  do {  // the first region, while P < T after a step
-    set4();
-    const std::int64_t step_s = p + ka, step_u = t - kb;
-    if (2 * e + 2 * step_s >= step_u) {
-      --y;
+  auto step = [&](bool first_region) __attribute__((always_inline)) {
+    if (v.step(first_region)) {
       below -= frame_width;
       above += frame_width;
-      e -= step_u;
-      t = step_u - kb;
     }
-    ++x;
-    e += step_s;
-    p = step_s + ka;
-  } while (p < t);
+  };
+  do {  // the first region, while P < T after a step
+    set4();
+    step(true);
+  } while (v.first_region_goes_on());
   do {  // the second region, while y >= 0
     set4();
-    const std::int64_t step_s = p + ka, step_u = t - kb;
-    if (e + (step_s >> 1) <= step_u) {  // >> 1 is the floor of a half, negative values too
-      ++x;
-      e += step_s;
-      p = step_s + ka;
-    }
-    --y;
-    below -= frame_width;
-    above += frame_width;
-    e -= step_u;
-    t = step_u - kb;
-  } while (y >= 0);
+    step(false);
+  } while (v.y >= 0);
 }
 
 }  // namespace

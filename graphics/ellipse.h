@@ -13,7 +13,6 @@ namespace toerma {
 struct ArcRule {
   int s;
   int e;
-  bool keeps(int dx, int dy) const;
 };
 
 // Steps the ellipse with radii a and b about c (a radius of 0 counts as 1; a larger radius

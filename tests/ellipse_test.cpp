@@ -19,7 +19,14 @@
 namespace toerma {
 namespace {
 
-// Every point of the path, each of its four points checked against the clip rectangle.
+// The arc rule as it reads: the positions from s to e when e > s, else from s on and up to e.
+bool plain_keeps(const ArcRule& arc, std::int64_t dx, std::int64_t dy) {
+  const int p = arc_position(static_cast<int>(dx), static_cast<int>(dy));
+  return arc.e > arc.s ? (arc.s <= p && p <= arc.e) : (p >= arc.s || p <= arc.e);
+}
+
+// Every point of the path, each of its four points checked against the clip rectangle and, with
+// an arc, the arc rule.
 void plain_ellipse(ScreenState& s, ScreenPoint c, std::int64_t a, std::int64_t b,
                    ColourNumber colour, const ArcRule* arc) {
   if (a == 0) a = 1;
@@ -33,8 +40,7 @@ void plain_ellipse(ScreenState& s, ScreenPoint c, std::int64_t a, std::int64_t b
     for (const auto& o : offsets) {
       const ScreenPoint q{static_cast<std::int16_t>(c.x + o[0]),
                           static_cast<std::int16_t>(c.y + o[1])};
-      if (in_clip(s, q) &&
-          (arc == nullptr || arc->keeps(static_cast<int>(o[0]), static_cast<int>(o[1])))) {
+      if (in_clip(s, q) && (arc == nullptr || plain_keeps(*arc, o[0], o[1]))) {
         plot_pixel(s, q, colour);
       }
     }
@@ -103,6 +109,10 @@ class Comparison {
     draw_ellipse(fast_, c, static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), 1, arc);
     plain_ellipse(plain_, c, a, b, 1, arc);
     return fast_.frame == plain_.frame;
+  }
+  // The pixels the fast stepper set in the last comparison.
+  int fast_pixels() const {
+    return static_cast<int>(std::count(fast_.frame.begin(), fast_.frame.end(), 1));
   }
 
  private:
@@ -209,6 +219,32 @@ TEST(EllipseStepper, MatchesThePlainStepperAtRandomCentresAndRadii) {
                         coordinate(near(random) - b * std::sin(q))};
     ASSERT_TRUE(cmp.same(c, a, b, ClipRect{}, nullptr))
         << "radii " << a << " x " << b << " about (" << c.x << "," << c.y << ")";
+  }
+}
+
+// Clip windows a few rows high: a stretch of the curve that passes above or below such a
+// window is skipped, and the rows the skip lands beside decide whether the window's few points
+// are drawn. A 15 x 5 ellipse about (250,46) meets the window x 220..235, y 47..50 at one point
+// only, which a skip one row too far would step over.
+TEST(EllipseStepper, MatchesThePlainStepperInClipWindowsAFewRowsHigh) {
+  Comparison cmp;
+  ASSERT_TRUE(cmp.same({250, 46}, 15, 5, {220, 235, 47, 50}, nullptr));
+  EXPECT_EQ(cmp.fast_pixels(), 1);
+  std::mt19937 random(21);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int i = 0; i < 20000; ++i) {
+    const int a = 1 + below(below(2) ? 60 : 2000), b = 1 + below(below(2) ? 60 : 2000);
+    const auto x_min = static_cast<std::int16_t>(below(300));
+    const auto y_min = static_cast<std::int16_t>(below(196));
+    const ClipRect window{x_min, static_cast<std::int16_t>(x_min + below(320 - x_min)), y_min,
+                          static_cast<std::int16_t>(y_min + below(5))};
+    // The curve through a random point of the window's rows, at a random angle.
+    const double q = below(6283) / 1000.0;
+    const ScreenPoint c{coordinate(x_min + below(40) - a * std::cos(q)),
+                        coordinate(y_min + below(5) - b * std::sin(q))};
+    ASSERT_TRUE(cmp.same(c, a, b, window, nullptr))
+        << "radii " << a << " x " << b << " about (" << c.x << "," << c.y << "), window x "
+        << window.x_min << ".." << window.x_max << ", y " << window.y_min << ".." << window.y_max;
   }
 }
 

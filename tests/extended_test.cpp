@@ -96,6 +96,31 @@ TEST(Extended, FloatsAreRoundedToNearestTiesToEvenDownToTheLeastOne) {
   }
 }
 
+// Results whose rounding takes more than the nearest bits: a rounding up that carries out of
+// the top of the mantissa, to the next power of two, and a borrow from the part that fell out
+// below the guard bits of a difference, which leaves it just under a half. Both come out as 1,
+// as the co-processor gives them (and the extended long double, where this platform has it).
+TEST(Extended, ARoundingThatCarriesAndADifferenceThatBorrows) {
+  const Extended one = Extended::from_int(1), seven = Extended::from_int(7);
+  const auto power = [](int exponent) { return Extended::from_parts(false, 1, exponent); };
+  volatile long double seven_l = 7, tiny_l = 0x1p-127L;  // computed when the test runs
+  const struct {
+    const char* name;
+    Extended got;
+    long double on_long_double;
+  } cases[] = {
+      {"(1/7)*7", (one / seven) * seven, (1 / seven_l) * seven_l},
+      {"(1 + 2^-63) - (2^-64 + 2^-127)", (one + power(-63)) - (power(-64) + power(-127)),
+       (1 + 0x1p-63L) - (0x1p-64L + tiny_l)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.got == one) << c.name << ": " << std::hexfloat << c.got.to_long_double();
+    if (LDBL_MANT_DIG == 64) {
+      EXPECT_EQ(c.on_long_double, 1.0L) << c.name;
+    }
+  }
+}
+
 // Each operation on random values of every kind the core gives it (doubles, floats and whole
 // numbers of every size, and results of earlier operations with all 64 bits in use), against
 // the long double of the extended type itself.
