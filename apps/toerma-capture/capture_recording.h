@@ -1,6 +1,8 @@
 // The recording of a capture run (--record): every frame the display would have shown, at each
-// key wait and whenever the display was handed a new frame or new colours, timed in the model's
-// time, made into an animated GIF.
+// key wait and whenever the display was handed a new frame or new colours, made into an animated
+// GIF. At the PC's pace the frames are timed by the model's clock (services/pacing.h), the
+// display being shown the frame at its live rate while the program computes; at the instant
+// pace the run takes no time, and only the key waits' holds make the durations.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "graphics/screen_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/recording/frame_sequence.h"
 #include "platform/recording/gif_recording.h"
+#include "services/machine.h"
 
 namespace toerma {
 
 class CaptureRecording : public HeadlessWatcher {
  public:
-  CaptureRecording(PixelScale scale, const HeadlessDisplay& display, const ScreenState& screen)
-      : gif_(scale), display_(display), screen_(screen) {}
+  // How often the display shows the frame while a program computes at the PC's pace: the
+  // live display's rate as a GIF can keep it, frames a whole number of hundredths apart (at 60 a
+  // second they would be 1 and 2 hundredths by turns, and viewers slow a frame of 1 to 10).
+  static constexpr int live_frames_per_second = 50;
+
+  CaptureRecording(PixelScale scale, const HeadlessDisplay& display, const Machine& machine)
+      : gif_(scale), display_(display), machine_(machine) {}
 
   void shown(const FramePixels& frame, const ShownColours& colours) override;
   // A key taken while the graphics mode is in effect was waited for with the frame as it stands
@@ -32,12 +39,13 @@ class CaptureRecording : public HeadlessWatcher {
                                                   const ShownColours& colours, std::string* error);
 
  private:
-  std::int64_t now() const { return 0; }
+  // The model's time in microseconds.
+  std::int64_t now() const;
 
   GifRecording gif_;
   FrameSequence sequence_{[this](const RecordedFrame& f) { gif_.add(f); }};
   const HeadlessDisplay& display_;
-  const ScreenState& screen_;
+  const Machine& machine_;
 };
 
 }  // namespace toerma

@@ -30,6 +30,7 @@
 #include "platform/posix/output_file.h"
 #include "platform/recording/gif_recording.h"
 #include "services/machine.h"
+#include "services/pacing.h"
 #include "services/program_open.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
@@ -66,6 +67,7 @@ struct Options {
   std::string trace;
   std::string record;
   std::string record_scale = "1x1";
+  Pace pace = Pace::instant;
   std::string program;
   std::uint64_t max_statements = default_max_statements;
   std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
@@ -116,11 +118,14 @@ int capture(const Options& o, const SystemRun& run) {
   HeadlessHost host(settings);
   host.display.monochrome = o.monochrome;
   host.keyboard.type(*codes);
+  if (o.pace == Pace::pc)
+    host.display.live_frames_per_second = CaptureRecording::live_frames_per_second;
   Machine m(host.host);
+  set_pace(m, o.pace);
   if (o.max_statements > 0) m.statement_budget = o.max_statements;
   std::optional<CaptureRecording> recording;
   if (!o.record.empty())
-    host.watch(&recording.emplace(*parse_pixel_scale(o.record_scale), host.display, m.screen));
+    host.watch(&recording.emplace(*parse_pixel_scale(o.record_scale), host.display, m));
   std::unique_ptr<TraceOutput> trace_output;
   std::optional<StatementTrace> trace;
   if (!o.trace.empty()) {
@@ -257,6 +262,7 @@ int main(int argc, char** argv) {
                      "for a key meets): the run stops, the outputs show the last frame shown, "
                      "and the status is 1 with a message");
   add_system_options(app, o.system);
+  add_pace_option(app, o.pace);
   app.add_option("--program", o.program,
                  "run this program in place of the title program, as a launch would: a program "
                  "file, or for a name ending in .stm its text form read directly");

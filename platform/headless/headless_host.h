@@ -28,11 +28,15 @@ class HeadlessWatcher {
 class HeadlessDisplay : public Display {
  public:
   bool monochrome = false;
+  // Frames a second shown while a program computes at a pace (Display::live_rate); none by
+  // default, so that only the frames at key waits and at the end are shown.
+  int live_frames_per_second = 0;
 
   bool colour() const override { return !monochrome; }
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;
   void show_palette(const ShownColours& colours) override;
+  int live_rate() const override { return live_frames_per_second; }
   void leave_graphics() override;
   void write_text_screen(std::span<const std::uint8_t> text) override;
 

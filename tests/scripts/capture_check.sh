@@ -237,8 +237,20 @@ gif_frames c56.gif >c56.frames
 grep -q " $(png_digest title.png 5 6)\$" c56.frames || fail "c56.gif: no frame is the title at 5x6"
 [ "$(tail -1 c56.frames | cut -d' ' -f2)" = "$(png_digest c.png 5 6)" ] ||
   fail "c56.gif: the last frame is not the frame of --png at 5x6"
+# At the PC's pace the title builds up: frames at the live display's rate in the model's time
+# (the run does not wait for it), the last one the title frame; --pace instant is the default.
+"$capture" --keys q --pace pc --record paced.gif || fail "--pace pc --record exited $?"
+gif_frames paced.gif >paced.frames
+frames=$(($(wc -l <paced.frames) - 1))
+total=$(tail -n +2 paced.frames | awk '{ t += $1 } END { print t }')
+[ "$frames" -ge 20 ] || fail "paced.gif: $frames frames, not at least 20"
+[ "$total" -ge 500 ] && [ "$total" -le 30000 ] || fail "paced.gif: $total ms, not 0.5 to 30 s"
+[ "$(tail -1 paced.frames | cut -d' ' -f2)" = "$title_digest" ] ||
+  fail "paced.gif: the last frame is not the title frame"
+"$capture" --dir "$samples" --keys c --pace instant --record instant.gif || fail "--pace instant exited $?"
+cmp -s instant.gif c.gif || fail "--pace instant is not the default pace"
 for args in "--record x.gif --record-scale 0x1" "--record x.gif --record-scale 13x1" \
-  "--record x.gif --record-scale 5" "--record-scale 5x6"; do
+  "--record x.gif --record-scale 5" "--record-scale 5x6" "--record x.gif --pace fast"; do
   status=0
   # shellcheck disable=SC2086
   "$capture" --keys q $args >out.txt 2>err.txt || status=$?
