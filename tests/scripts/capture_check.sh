@@ -5,47 +5,12 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 capture="$build/toerma-capture"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+scripts=$(cd "$(dirname "$0")" && pwd)
+source "$scripts/tally.sh"
 cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Prints the colour numbers of a frame PNG, one line of 320 digits for each of its 200 rows.
-frame_rows() {
-  python3 - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
-at, idat, ihdr = 8, b'', None
-while at < len(data):
-    n, kind = struct.unpack('>I4s', data[at:at + 8])
-    body = data[at + 8:at + 8 + n]
-    if kind == b'IHDR': ihdr = struct.unpack('>IIBBBBB', body)
-    if kind == b'IDAT': idat += body
-    at += 12 + n
-w, h, depth, ctype = ihdr[:4]
-assert (w, h, ctype) == (320, 200, 3), ihdr
-raw, stride, prev, rows = zlib.decompress(idat), (w * depth + 7) // 8, None, []
-bpp = 1
-for y in range(h):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    up = prev or bytearray(stride)
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = up[i], (up[i - bpp] if i >= bpp else 0)
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line); prev = line
-per = 8 // depth
-for row in rows:
-    print(''.join(str((row[x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1))
-                  for x in range(w)))
-PY
-}
+frame_rows() { python3 "$scripts/frame_image.py" rows "$1"; }
 
 # 1. q: the title picture, exit status 0.
 "$capture" --keys q --png title.png --state q.json >out.txt 2>err.txt || fail "--keys q exited $?"
@@ -358,4 +323,4 @@ status=0
 [ "$status" -eq 3 ] || fail "an error before the graphics screen: status $status, not 3"
 grep -q "no graphics frame exists" err.txt || fail "an error before the graphics screen: $(cat err.txt)"
 [ ! -e early.png ] || fail "a PNG was written with no frame"
-echo "capture checks passed"
+end_checks "capture checks passed"

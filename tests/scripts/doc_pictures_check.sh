@@ -5,4 +5,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-python3 "$source_dir/tests/tools/doc_pictures.py" "$build/toerma-capture" "$source_dir/docs"
+source "$(dirname "$0")/tally.sh"
+python3 "$source_dir/tests/tools/doc_pictures.py" "$build/toerma-capture" "$source_dir/docs" ||
+  fail "the pictures in docs/ are not what this build makes of their examples"
+end_checks "the pictures in docs/ are what this build makes of their examples"

@@ -6,18 +6,13 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/tally.sh"
 for tool in desktop-file-validate man; do
   command -v "$tool" >/dev/null || fail "$tool is missing (see scripts/packages.txt)"
 done
 
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || give_up "cmake --install failed"
 for file in bin/toerma bin/toerma-capture bin/toerma-pack bin/toerma-run share/toerma/TOERMA.CGA \
   share/toerma/TOERMA.EGA share/icons/hicolor/48x48/apps/toerma.png \
   share/doc/toerma/copyright share/doc/toerma/examples/cga.stm; do
@@ -51,5 +46,5 @@ version=$(sed -n 's/^project(toerma VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMa
 for tool in toerma-capture toerma-pack toerma-run; do
   [ "$("$prefix/bin/$tool" --version)" = "$tool $version" ] || fail "$tool --version is not $version"
 done
-echo "PASS: installed; the CGA demonstration from the installed samples; desktop entry and" \
-  "manual pages valid; version $version"
+end_checks "installed; the CGA demonstration from the installed samples; desktop entry and" \
+" manual pages valid; version $version"

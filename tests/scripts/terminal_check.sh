@@ -18,16 +18,12 @@ decoder=$source_dir/tests/scripts/terminal_screen.py
 palette="000000 00AAAA AA00AA AAAAAA"
 palette_256="000000=16 00AAAA=37 AA00AA=127 AAAAAA=248"
 
-fail() {
-  echo "terminal_check: $*" >&2
-  exit 1
-}
+source "$source_dir/tests/scripts/tally.sh"
 
-command -v tmux >/dev/null || fail "tmux is not installed"
-command -v python3 >/dev/null || fail "python3 is not installed"
-[ -x "$toerma" ] || fail "$toerma is missing"
+command -v tmux >/dev/null || give_up "tmux is not installed"
+command -v python3 >/dev/null || give_up "python3 is not installed"
+[ -x "$toerma" ] || give_up "$toerma is missing"
 
-work=$(mktemp -d)
 socket=toerma-check-$$
 tm() { env -u DISPLAY -u WAYLAND_DISPLAY tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
@@ -40,11 +36,11 @@ trap cleanup EXIT
 if [ -x "$build/toerma-capture" ]; then
   reference=$work/frame.png
   (cd "$work" && "$build/toerma-capture" --keys q --png "$reference" >/dev/null) ||
-    fail "toerma-capture could not write the frame"
+    give_up "toerma-capture could not write the frame"
 else
   reference=$work/frame.ppm
   (cd "$work" && "$build/tests/toerma_title_frame" >"$reference") ||
-    fail "toerma_title_frame could not write the frame"
+    give_up "toerma_title_frame could not write the frame"
 fi
 
 # One run in its own tmux window: the pane shows a line, waits for the go, runs toerma in an
@@ -73,13 +69,13 @@ start_run() {
   } >"$dir/run.sh"
   local command="cd '$dir' && unset DISPLAY WAYLAND_DISPLAY && sh '$dir/run.sh'"
   if tm has-session -t check 2>/dev/null; then
-    tm new-window -d -t check -n "$name" "$command" || fail "$name: tmux did not start"
+    tm new-window -d -t check -n "$name" "$command" || give_up "$name: tmux did not start"
   else
-    tm new-session -d -x 320 -y 100 -s check -n "$name" "$command" || fail "tmux did not start"
+    tm new-session -d -x 320 -y 100 -s check -n "$name" "$command" || give_up "tmux did not start"
   fi
   sleep 0.3
   [ "$(tm display -p -t "check:$name" '#{pane_width}x#{pane_height}')" = 320x100 ] ||
-    fail "$name: the pane is not 320x100"
+    give_up "$name: the pane is not 320x100"
   tm capture-pane -p -t "check:$name" >"$dir/before.txt"
   tm display -p -t "check:$name" '#{cursor_x},#{cursor_y}' >"$dir/cursor_before"
   tm wait-for -S "go-$name"
@@ -307,7 +303,7 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   [ "$(exit_code_of watch)" = 0 ] || fail "toerma-run --watch: exit code $(exit_code_of watch)"
 fi
 
-echo "terminal_check: the title frame in the terminal in 24-bit and 256 colours, keys read" \
+end_checks "the title frame in the terminal in 24-bit and 256 colours, keys read" \
   "(from the terminal too when standard input is a pipe), terminal restored; refused on a" \
   "dumb terminal and without one; toerma-run; a computing program's frame shown live, again" \
   "after a resize and a resume; toerma-run --watch"

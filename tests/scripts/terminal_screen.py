@@ -3,7 +3,7 @@ pixels it shows, two pixel rows per cell, and compares them with a reference fra
 
 usage: terminal_screen.py CAPTURE REFERENCE [COLOUR ...]
 
-REFERENCE is a 320x200 image: an indexed or RGB PNG file, or a binary PPM. Each COLOUR (RRGGBB)
+REFERENCE is a 320x200 image: a PNG file or a binary PPM (read by frame_image). Each COLOUR (RRGGBB)
 is one that the picture may show; when given, every pixel must be one of them. A COLOUR written
 RRGGBB=N is shown as entry N of the 256-colour palette: that entry is read as the colour, and a
 24-bit colour is then not one of the picture's. Prints the first mismatch and exits with 1 when
@@ -11,92 +11,11 @@ the screen is not the frame.
 """
 
 import re
-import struct
 import sys
-import zlib
 
-WIDTH, HEIGHT = 320, 200
+from frame_image import HEIGHT, WIDTH, rgb_pixels
 
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
-
-
-def read_png(data):
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file")
-    pos, chunks, idat = 8, {}, b""
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IDAT":
-            idat += body
-        else:
-            chunks[kind] = body
-    width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
-    if interlace or colour_type not in (2, 3):
-        raise ValueError("unsupported PNG layout")
-    channels = 3 if colour_type == 2 else 1
-    bits = depth * channels
-    stride = (width * bits + 7) // 8
-    step = max(1, bits // 8)
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        filter_type = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - step] if i >= step else 0
-            b = previous[i]
-            c = previous[i - step] if i >= step else 0
-            if filter_type == 1:
-                line[i] = (line[i] + a) & 255
-            elif filter_type == 2:
-                line[i] = (line[i] + b) & 255
-            elif filter_type == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif filter_type == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        previous = line
-    pixels = []
-    if colour_type == 2:
-        for line in rows:
-            pixels.extend(tuple(line[3 * x:3 * x + 3]) for x in range(width))
-    else:
-        plte = chunks[b"PLTE"]
-        palette = [tuple(plte[3 * i:3 * i + 3]) for i in range(len(plte) // 3)]
-        per_byte = 8 // depth
-        for line in rows:
-            for x in range(width):
-                byte = line[x // per_byte]
-                shift = 8 - depth * (x % per_byte + 1)
-                pixels.append(palette[(byte >> shift) & ((1 << depth) - 1)])
-    return width, height, pixels
-
-
-def read_ppm(data):
-    fields, pos = [], 0
-    while len(fields) < 4:
-        match = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)").match(data, pos)
-        fields.append(match.group(2))
-        pos = match.end()
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError("not a binary 8-bit PPM file")
-    width, height = int(fields[1]), int(fields[2])
-    body = data[pos + 1:]
-    return width, height, [tuple(body[3 * i:3 * i + 3]) for i in range(width * height)]
-
-
-def read_reference(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    width, height, pixels = read_png(data) if data[:4] == b"\x89PNG" else read_ppm(data)
-    if (width, height) != (WIDTH, HEIGHT):
-        raise ValueError(f"reference is {width}x{height}, not {WIDTH}x{HEIGHT}")
-    return pixels
 
 
 def apply_sgr(params, state):
@@ -161,7 +80,7 @@ def main(argv):
         return 2
     with open(argv[1], encoding="utf-8", errors="replace") as f:
         screen = decode_screen(f.read(), HEIGHT // 2)
-    reference = read_reference(argv[2])
+    reference = rgb_pixels(argv[2])
     allowed, entries = set(), {}
     for arg in argv[3:]:
         colour, _, entry = arg.partition("=")

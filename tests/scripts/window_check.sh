@@ -15,22 +15,22 @@ if ! grep -q '^TOERMA_WINDOW:BOOL=ON' "$build/CMakeCache.txt" || [ ! -x "$check"
   echo "window host not built: nothing to check"
   exit 0
 fi
+source "$(dirname "$0")/tally.sh"
 for tool in Xvfb xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (see scripts/packages.txt)"; exit 1; }
+  command -v "$tool" >/dev/null || give_up "$tool is missing (see scripts/packages.txt)"
 done
 
-work=$(mktemp -d)
 source "$(dirname "$0")/xvfb_session.sh"
 
-fail() {
-  echo "FAIL: $*"
+# What the program last run wrote, after each failure.
+failure_details() {
   for f in stdout stderr check; do
     [ -s "$work/$f" ] && { echo "--- $f:"; head -c 4000 "$work/$f"; echo; }
   done
-  exit 1
+  return 0
 }
 
-start_xvfb 1920x1440x24 || fail "no X server"
+start_xvfb 1920x1440x24 || give_up "no X server"
 
 # An X error ends the program with status 1 as Xlib's handler does, except a SendEvent to a
 # window already gone: SDL's wake-up of its own event wait, racing the window's end.
@@ -348,7 +348,7 @@ xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
 retry 10 ended || fail "toerma-run --watch did not end on the key q between runs"
 exits_with_zero "of toerma-run --watch"
 
-echo "PASS: window shown, title frame pixel for pixel, full screen follows the real size," \
+end_checks "window shown, title frame pixel for pixel, full screen follows the real size," \
   "closed by q with exit code 0; $closed report kept in the window and on standard error;" \
   "a loop ends on SIGTERM, SIGINT and closing; toerma-run shows the CGA demonstration;" \
   "icons, screenshots by two keys and to the pictures folder; twenty whole beeps${sound_said:+ ($sound_said)};" \

@@ -2,17 +2,16 @@
 # The capture tool built for Node.js against the native one: for the title, the keys c and e
 # and the screens after them, and every sample and corpus program, both must write the same
 # bytes: the PNG frame, the JSON state, standard output and standard error, and exit with the
-# same status.
+# same status. Each runs in a folder of its own and writes there by the same names, so that a
+# message naming an output reads the same.
 # Usage: tests/web/capture_compare.sh NATIVE_BUILD WEB_BUILD
 set -euo pipefail
-native="$1/toerma-capture"
-web="$2/toerma-capture.js"
+native="$(cd "$1" && pwd)/toerma-capture"
+web="$(cd "$2" && pwd)/toerma-capture.js"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/scripts/tally.sh"
 
 cases=0
-failed=0
 run_case() {  # name, then the arguments of both tools
   local name="$1"
   shift
@@ -20,23 +19,20 @@ run_case() {  # name, then the arguments of both tools
   rm -rf "$n" "$w"
   mkdir -p "$n" "$w"
   local ns=0 ws=0
-  "$native" "$@" --png "$n/frame.png" --state "$n/state.json" >"$n/out" 2>"$n/err" || ns=$?
-  node --no-experimental-fetch "$web" "$@" --png "$w/frame.png" --state "$w/state.json" \
-    >"$w/out" 2>"$w/err" || ws=$?
+  (cd "$n" && "$native" "$@" --png frame.png --state state.json >out 2>err) || ns=$?
+  (cd "$w" && node --no-experimental-fetch "$web" "$@" --png frame.png --state state.json \
+    >out 2>err) || ws=$?
   cases=$((cases + 1))
   local why=""
   [ "$ns" = "$ws" ] || why="exit status $ns against $ws"
   for f in out err state.json frame.png; do
     if [ -e "$n/$f" ] && ! cmp -s "$n/$f" "$w/$f"; then why="$why $f differs;"; fi
   done
-  if [ -n "$why" ]; then
-    echo "FAIL $name: $why"
-    failed=$((failed + 1))
-  fi
+  [ -z "$why" ] || fail "$name: $why"
 }
 
 # The samples where the title program starts them: the native build's folder.
-samples="$1"
+samples="$(cd "$1" && pwd)"
 for keys in "" x q c e "c " "c  " "e " "e  " "cq" "eq" "c x" "e x"; do
   run_case "keys '$keys'" --dir "$samples" --keys "$keys"
 done
@@ -49,5 +45,4 @@ for program in "$source_dir"/examples/*.stm "$source_dir"/fuzz/corpus/statement_
     run_case "${program#"$source_dir"/} keys '$keys'" --dir "$samples" --program "$program" --keys "$keys"
   done
 done
-echo "$cases capture runs compared, $failed differ"
-[ "$failed" -eq 0 ]
+end_checks "$cases capture runs compared, none differ"
