@@ -25,7 +25,10 @@ struct WorkWatch {
   std::uint64_t every = 0;
   // What an operation compares its count with: never reached when nobody watches.
   std::uint64_t interval() const { return call ? every : ~std::uint64_t{0}; }
-  void tell() const { call(context); }
+  // Nobody may be told any more when the pace changed during the operation.
+  void tell() const {
+    if (call) call(context);
+  }
 };
 
 }  // namespace toerma

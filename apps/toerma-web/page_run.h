@@ -1,5 +1,6 @@
 // A run on the page: the page's devices, its own file system with the sample program files, no
-// environment, and the program's standard output on the browser's console.
+// environment, the program's standard output on the browser's console, and the pace of the
+// page's control.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/toerma-web/page_pace.h"
 #include "platform/host.h"
 #include "platform/posix/posix_system.h"
 #include "services/machine.h"
@@ -26,6 +28,7 @@ int run_on_page(OpenedDevices& devices, std::shared_ptr<Program> first, After af
   PosixSystem system(std::move(settings));
   Host host{devices.display(), devices.keyboard(), system, devices.sound()};
   Machine machine(host);
+  const PagePace pace(machine);
   const int code = run_system(machine, std::move(first)).value_or(0);
   after(machine, code);
   return code;

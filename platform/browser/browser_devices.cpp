@@ -30,10 +30,22 @@ EM_JS(void, page_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
 // Resolves at the next key the page hands over; the thread is the browser's meanwhile.
 EM_ASYNC_JS(void, page_wait_for_key, (),
             { await new Promise(function(resolve) { Module.page.wakeOnKey = resolve; }); });
+// Resolves after the time, or sooner at a key or the page's request to end. Apart from the
+// wait for a key: the page knows the program waits for one by wakeOnKey.
+EM_ASYNC_JS(void, page_pause, (double milliseconds), {
+  await new Promise(function(resolve) {
+    Module.page.wakeFromPause = resolve;
+    setTimeout(resolve, milliseconds);
+  });
+  Module.page.wakeFromPause = null;
+});
 EM_JS(void, page_key_arrived, (), {
   const wake = Module.page.wakeOnKey;
+  const wakeFromPause = Module.page.wakeFromPause;
   Module.page.wakeOnKey = null;
+  Module.page.wakeFromPause = null;
   if (wake) wake();
+  if (wakeFromPause) wakeFromPause();
 });
 
 BrowserKeyboard* the_keyboard = nullptr;  // the one keyboard the page's events go to
@@ -72,8 +84,10 @@ void BrowserDisplay::enter_graphics() {
 }
 
 void BrowserDisplay::show_frame(const FramePixels& frame) {
-  frame_ = frame;
-  paint();
+  if (!painted_ || frame != frame_) {  // the canvas shows it already otherwise
+    frame_ = frame;
+    paint();
+  }
   pass_reports();
 }
 
@@ -98,6 +112,7 @@ void BrowserDisplay::paint() {
     rgba[4 * p + 3] = 255;
   }
   page_show_frame(rgba.data(), colours.data());
+  painted_ = true;
 }
 
 void BrowserDisplay::pass_reports() {
@@ -170,6 +185,16 @@ bool BrowserKeyboard::end_requested() {
   statements_since_clock_read_ = 0;
   if (emscripten_get_now() - last_turn_ < longest_turn_milliseconds) return false;
   emscripten_sleep(0);
+  last_turn_ = emscripten_get_now();
+  return end_requested_;
+}
+
+bool BrowserKeyboard::pause(std::chrono::milliseconds duration) {
+  const double end = emscripten_get_now() + static_cast<double>(duration.count());
+  for (double now = emscripten_get_now(); !end_requested_ && now < end;
+       now = emscripten_get_now()) {
+    page_pause(end - now);
+  }
   last_turn_ = emscripten_get_now();
   return end_requested_;
 }

@@ -3,6 +3,7 @@
 // draws, sounds and reports; these classes hand it what the core gives them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,9 @@ class BrowserDisplay : public Display {
 
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;
+  // The canvas shows the frame as a program computes, at the rate of a usual display; the
+  // browser paints it when the program gives it the thread (end_requested, pause).
+  int live_rate() const override { return 60; }
   void show_palette(const ShownColours& colours) override;
   // The canvas keeps the last frame: the program's end leaves it standing, as the window
   // does not, so that a page shows what the program drew last.
@@ -36,6 +40,7 @@ class BrowserDisplay : public Display {
 
   FramePixels frame_{};
   ShownColours colours_{};
+  bool painted_ = false;  // the canvas shows frame_ in colours_
   std::size_t reports_passed_ = 0;
 };
 
@@ -56,6 +61,8 @@ class BrowserKeyboard : public Keyboard {
   // gives the browser the thread back now and then here, so that the page stays responsive
   // and keys and the page's request come in.
   bool end_requested() override;
+  // Gives the browser the thread for the time; a key or the page's request to end wakes it.
+  bool pause(std::chrono::milliseconds duration) override;
 
   // What a key press gives; true when the browser's own action for it is to be prevented.
   bool press(const BrowserKey& key);

@@ -188,6 +188,25 @@ try {
         'F5 on the canvas is left to the browser, which reloads the page');
   await keys.close();
 
+  // The pace control, remembered by the browser: at the PC's pace the title builds up over
+  // seconds; a key typed meanwhile waits in the type-ahead buffer for the menu.
+  const paced = await browser.newPage();
+  await paced.evaluateOnNewDocument(() => localStorage.setItem('toerma-pace', 'pc'));
+  await paced.setViewport({ width: 1920, height: 1080 });
+  paced.on('pageerror', e => check(false, `no script error: ${e.message}`));
+  await paced.goto(`${origin}/`);
+  await paced.waitForFunction(() => Module.page.shown.firstFrame !== null, { timeout: 20000 });
+  check(await paced.$eval('#pc-pace', e => e.checked), 'the pace control shows the pace kept in the browser');
+  await new Promise(resolve => setTimeout(resolve, 1000));
+  const building = differing(await canvasRgba(paced), title);
+  check(building > 0, `a second into the title at the PC's pace, ${building} pixels are still to come`);
+  await paced.focus('#screen');
+  await paced.keyboard.press('q');
+  await paced.waitForFunction(() => document.body.dataset.ended === '0', { timeout: 20000 });
+  check(differing(await canvasRgba(paced), title) === 0,
+        'the q typed meanwhile ends the program once the title is drawn, which the canvas keeps');
+  await paced.close();
+
   const ending = await open();
   await settle(ending);
   await press(ending, 'q');

@@ -152,6 +152,40 @@ try {
   check(await text(page, 'status') === 'Stopped.' && await activeId() === 'source',
         'Ctrl+. on the canvas stops a program that never waits, and the editor has the focus');
 
+  // While a program computes the canvas shows the frame as it stands: a line drawn before a
+  // loop that reads no keys, as the same line before a key wait.
+  const lineProgram = 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4C 20 30 300 170 2\n';
+  await typeProgram(page, lineProgram + 'forever:\njump forever\n');
+  await page.click('#run');
+  const lineFrame = frameRgba(captured(lineProgram + 'read_keys key 1\n').png);
+  let liveDiffering = -1;
+  for (let i = 0; i < 20 && liveDiffering !== 0; ++i) {
+    await new Promise(done => setTimeout(done, 50));
+    liveDiffering = differing(await canvasRgba(page), lineFrame);
+  }
+  check(liveDiffering === 0 && await page.evaluate(() => document.body.dataset.state) === 'running',
+        `the canvas shows a line drawn before a loop within a second, while it runs (${liveDiffering} pixels differ)`);
+  await page.click('#stop');
+  await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
+
+  // At the PC's pace a fill of the whole screen takes seconds, shown as it paints; the control
+  // is remembered by the browser, and Stop ends the run at once.
+  const fillProgram = 'set_screen_mode 1\nset_colours 0 1\nfill_area 02 0 0 1\nread_keys key 1\n';
+  await page.click('#pc-pace');
+  check(await page.evaluate(() => localStorage.getItem('toerma-pace')) === 'pc',
+        'the pace control is kept in the browser\'s storage');
+  await typeProgram(page, fillProgram);
+  await page.click('#run');
+  await new Promise(done => setTimeout(done, 600));
+  const filling = differing(await canvasRgba(page), frameRgba(captured(fillProgram).png));
+  check(filling > 0 && filling < 64000 && await page.evaluate(() => Module.page.wakeOnKey === null),
+        `at the PC's pace the fill is seen half done (${filling} pixels still to paint)`);
+  const stopAt = Date.now();
+  await page.click('#stop');
+  await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
+  check(Date.now() - stopAt < 1000, `Stop ends a run at the PC's pace at once (${Date.now() - stopAt} ms)`);
+  await page.click('#pc-pace');
+
   // On the title picture, as --after-title starts it.
   const onTitle = 'run_draw_string "C3 BM20,20 R80 D60 L80 U60"\n';
   await typeProgram(page, onTitle);

@@ -113,5 +113,18 @@ const toermaPage = (() => {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
-  return { screen, keepBrowserKeys, wakeSoundOn, beep, beepWait, toggleFullScreen, download };
+  // The pace control, a checkbox: checked, programs run at about the pace of the original PC.
+  // The browser remembers it for both pages; a program that runs follows a change at once.
+  // Returns what the control says now.
+  const storedPace = 'toerma-pace';
+  function paceControl(checkbox) {
+    try { checkbox.checked = localStorage.getItem(storedPace) === 'pc'; } catch (e) { /* none */ }
+    checkbox.addEventListener('change', () => {
+      try { localStorage.setItem(storedPace, checkbox.checked ? 'pc' : 'instant'); } catch (e) { /* none */ }
+      if (window.Module && Module._toerma_set_pace) Module._toerma_set_pace(checkbox.checked ? 1 : 0);
+    });
+    return () => checkbox.checked;
+  }
+
+  return { screen, keepBrowserKeys, wakeSoundOn, beep, beepWait, toggleFullScreen, download, paceControl };
 })();

@@ -40,6 +40,8 @@ const saveScreenshot = () => toermaPage.download(framePng(), 'toerma.png');
 const recording = toermaRecording.attach(document.getElementById('record'), canvas,
                                          text => { message.textContent = text; });
 
+const pcPace = toermaPage.paceControl(document.getElementById('pc-pace'));
+
 function typeKey(code) {
   if (Module._toerma_type_key) Module._toerma_type_key(code);
 }
@@ -76,6 +78,7 @@ var Module = {
     beep: toermaPage.beep,
     beepWait: toermaPage.beepWait,
     toggleFullScreen,
+    pcPace,
     programEnded(code) {
       document.body.dataset.ended = String(code);
       message.textContent = 'The program has ended.';

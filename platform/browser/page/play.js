@@ -23,6 +23,7 @@ const buttons = {
   png: document.getElementById('download-png'),
 };
 const afterTitle = document.getElementById('after-title');
+const pcPace = toermaPage.paceControl(document.getElementById('pc-pace'));
 const shareLink = document.getElementById('share-link');
 // The key combination that stops a run from the screen: no program of this system can read it,
 // since Ctrl with a full stop gives the PC no character at all.
@@ -175,6 +176,7 @@ window.Module = {
   },
   page: {
     wakeOnKey: null,
+    pcPace,
     lastPng: null,
     lastProgramFile: null,
     shown: { colours: new Uint8Array(12) },
