@@ -90,7 +90,7 @@ void GifRecording::add(const RecordedFrame& f) {
   Encoder& e = *encoder_;
   const auto fail = [&](int code) { error_ = e.refusal ? e.refusal : GifErrorString(code); };
   const auto colour_map = [](const ShownColours& colours) {
-    std::array<GifColorType, 4> entries{};
+    std::array<GifColorType, 1 << colour_bits> entries{};
     for (std::size_t i = 0; i < entries.size(); ++i) {
       entries[i] = {colours[i].r, colours[i].g, colours[i].b};
     }
