@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # toerma-capture end to end: the title picture after q, the error report of a missing program
 # file in the picture and on standard error, the state as JSON, standard output passed through,
-# and clear refusals of bad options and keys. Arguments: BUILD_DIR SOURCE_DIR.
+# the recordings as animated GIF files, and clear refusals of bad options and keys. Arguments:
+# BUILD_DIR SOURCE_DIR.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 capture="$build/toerma-capture"
@@ -162,32 +163,11 @@ status=0
 timeout 20 "$capture" --program huge.stm >out.txt 2>err.txt || status=$?
 [ "$status" -eq 2 ] || fail "a 4 GB text: status $status"
 grep -q "longer than any program's text can be" err.txt || fail "a 4 GB text: $(cat err.txt)"
+
 # 11. Recordings (--record): an animated GIF of every frame shown, the last one the frame of
 # --png, at a scale of whole pixels; refused where there is nothing to record or no room.
-pil_python=python3  # the imaging library (python3-pil) reads the GIF files
-"$pil_python" -c 'import PIL' 2>/dev/null || pil_python=/usr/bin/python3
-# Prints "size W H", then a line for each frame as a viewer shows it: its duration in
-# milliseconds and a digest of its RGB pixels.
-gif_frames() {
-  "$pil_python" - "$1" <<'PY'
-import hashlib, sys
-from PIL import Image, ImageSequence
-im = Image.open(sys.argv[1])
-print('size', *im.size)
-for frame in ImageSequence.Iterator(im):
-    print(frame.info['duration'], hashlib.sha1(frame.convert('RGB').tobytes()).hexdigest())
-PY
-}
-# A digest of a frame PNG's RGB pixels, each pixel made W by H (default 1 by 1).
-png_digest() {
-  "$pil_python" - "$1" "${2:-1}" "${3:-1}" <<'PY'
-import hashlib, sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert('RGB')
-w, h = int(sys.argv[2]), int(sys.argv[3])
-print(hashlib.sha1(im.resize((im.width * w, im.height * h), Image.NEAREST).tobytes()).hexdigest())
-PY
-}
+gif_frames() { python3 "$scripts/frame_image.py" gif-frames "$1"; }
+png_digest() { python3 "$scripts/frame_image.py" digest "$@"; }
 samples="$build"
 "$capture" --dir "$samples" --keys c --png c.png --record c.gif || fail "--keys c --record exited $?"
 gif_frames c.gif >c.frames
@@ -251,7 +231,6 @@ else
 fi
 [ "$status" -eq 1 ] || fail "a recording on a full disk: status $status"
 [ "$(cat old.gif)" = "old recording" ] || fail "the old recording was destroyed by a failed write"
-
 
 # 12. Outputs by descriptor: /dev/stdout into a pipe or a file opened for appending, "-" and a
 # process substitution for --png, "-" for --trace.
