@@ -32,12 +32,13 @@ desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 grep -qx "Path=$prefix/share/toerma" "$entry" || fail "the desktop entry does not start in the samples"
 grep -qx "Exec=toerma" "$entry" || fail "the desktop entry does not start toerma"
 
-for page in man6/toerma.6 man1/toerma-capture.1 man1/toerma-pack.1 man1/toerma-run.1; do
+for page in man6/toerma.6 man1/toerma-capture.1 man1/toerma-pack.1 man1/toerma-run.1 man5/toerma-programs.5; do
   [ -s "$prefix/share/man/$page.gz" ] || fail "$page is not installed"
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$prefix/share/man/$page.gz" \
     >"$work/page.txt" 2>"$work/warnings.txt" || fail "man cannot render $page"
   [ ! -s "$work/warnings.txt" ] || fail "$page: $(head -3 "$work/warnings.txt")"
-  grep -q '^EXIT STATUS' "$work/page.txt" || fail "$page has no exit status"
+  # The commands' pages tell their exit status; the language's page (section 5) has none to tell.
+  [[ $page == man5/* ]] || grep -q '^EXIT STATUS' "$work/page.txt" || fail "$page has no exit status"
 done
 grep -q "$prefix/share/toerma" <(zcat "$prefix/share/man/man6/toerma.6.gz") ||
   fail "toerma(6) does not name the installed samples"
