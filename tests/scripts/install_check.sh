@@ -14,6 +14,8 @@ done
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || give_up "cmake --install failed"
 for file in bin/toerma bin/toerma-capture bin/toerma-pack bin/toerma-run share/toerma/TOERMA.CGA \
+  share/vim/vimfiles/syntax/toerma.vim share/vim/vimfiles/ftdetect/toerma.vim \
+  share/toerma/editors/toerma.tmLanguage.json \
   share/toerma/TOERMA.EGA share/icons/hicolor/48x48/apps/toerma.png \
   share/doc/toerma/copyright share/doc/toerma/examples/cga.stm; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"

@@ -1,0 +1,2 @@
+" The text form of toerma programs: files named *.stm.
+autocmd BufNewFile,BufRead *.stm setfiletype toerma
