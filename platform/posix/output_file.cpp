@@ -116,6 +116,27 @@ int make_temporary(int folder, const std::string& name, std::string& temporary) 
   return -1;
 }
 
+// Opens path for writing as the kernel resolves it, making the file when there is none (made);
+// -1, with the reason in *error, when it cannot.
+int open_for_output(const std::string& path, bool& made, std::string* error) {
+  constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), flags);
+  made = false;
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    // A name taken meanwhile, or a dangling link, which the kernel then follows with its guards.
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags | O_CREAT, 0666);
+    made = fd >= 0;
+  }
+  if (fd >= 0) return fd;
+  const int e = errno;
+  fail(error, path,
+       e == ENXIO    ? "a pipe that nobody reads"
+       : e == EISDIR ? "is a directory"
+                     : std::strerror(e));
+  return -1;
+}
+
 }  // namespace
 
 // A regular file's replacement: the folder that holds the opened file, the file's name there,
@@ -201,25 +222,9 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
     if (fd >= 0) ::close(fd);
     out->fd_ = -1;
     out->owned_ = false;
-    constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    fd = ::open(path.c_str(), flags);
     bool made = false;
-    if (fd < 0 && errno == ENOENT) {
-      fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-      // A name taken meanwhile, or a dangling link, which the kernel then follows with its
-      // guards.
-      if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags | O_CREAT, 0666);
-      made = fd >= 0;
-    }
-    if (fd < 0) {
-      if (errno == ENXIO)
-        fail(error, path, "a pipe that nobody reads");
-      else if (errno == EISDIR)
-        fail(error, path, "is a directory");
-      else
-        fail_errno(error, path, errno);
-      return nullptr;
-    }
+    fd = open_for_output(path, made, error);
+    if (fd < 0) return nullptr;
     out->fd_ = fd;
     out->owned_ = true;
     if (::fstat(fd, &st) != 0) {
