@@ -16,6 +16,7 @@ inline constexpr RuntimeError overflow = 6;           // a value too large for i
 inline constexpr RuntimeError out_of_memory = 7;      // no memory for the file services
 inline constexpr RuntimeError division_by_zero = 11;  // real or integer, 0/0 included
 inline constexpr RuntimeError out_of_text_space = 14;
+inline constexpr RuntimeError device_error = 51;    // an operating-system or device error
 inline constexpr RuntimeError fill_overflow = 201;  // the fill ran out of room for its seeds
 inline constexpr RuntimeError needs_coprocessor = 204;
 inline constexpr RuntimeError wrong_version = 205;

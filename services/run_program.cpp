@@ -45,7 +45,7 @@ class LaunchFile : public ProgramFileSource {
   [[noreturn]] void fail_with(const FileResult& r) {
     close();
     raise_file_error(r);
-    raise_error(51);
+    raise_error(error::device_error);
   }
   Machine& m_;
   int handle_;
