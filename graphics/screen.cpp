@@ -73,6 +73,7 @@ void set_screen_mode(GraphicsContext& m, OptionalArg mode, OptionalArg colour_sw
     s.graphics = true;
     s.frame.fill(0);
     s.work.block_pixels += s.frame.size();
+    s.text.fill(0);
     s.palette = PaletteState{};
     s.text_cursor = TextCursor{};
     s.active_page = 0;
@@ -128,12 +129,18 @@ void clear_screen(GraphicsContext& m) {
   }
   s.frame.fill(0);  // the clip rectangle is always the whole frame
   s.work.block_pixels += s.frame.size();
+  s.text.fill(0);
   s.graphics_cursor = mode_start::graphics_cursor;
   s.text_cursor = TextCursor{};
 }
 
 void present_screen(GraphicsContext& m) {
-  if (m.screen.graphics) m.display.show_frame(m.screen.frame);
+  if (!m.screen.graphics) return;
+  m.display.show_frame(m.screen.frame);
+}
+
+void present_text(GraphicsContext& m) {
+  if (m.screen.graphics) m.display.show_text(m.screen.text);
 }
 
 }  // namespace toerma

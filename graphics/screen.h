@@ -44,5 +44,8 @@ ShownColours shown_colours(const PaletteState& p);
 
 // Hands the frame to the host's display, so that it shows what the program drew.
 void present_screen(GraphicsContext& m);
+// Hands the text grid's characters to the display, where the program waits for a key or ends:
+// what a reader of the screen is told.
+void present_text(GraphicsContext& m);
 
 }  // namespace toerma

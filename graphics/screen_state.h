@@ -1,7 +1,7 @@
 // The screen model that every graphics service works on: the 320x200 frame of colour numbers,
 // the palette that decides what they show, the clip rectangle, the graphics and text cursors,
-// the colours services use when their caller gives none, the mode's aspect constants, and the
-// tally of the work done on the frame.
+// the colours services use when their caller gives none, the mode's aspect constants, the
+// tally of the work done on the frame and the characters printed on the text grid.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +64,7 @@ struct ScreenState {
   float aspect_factor = mode_start::aspect_factor;  // width of a pixel in units of its height
   float inverse_aspect_factor = mode_start::inverse_aspect_factor;
   TextCursor text_cursor{};
+  TextGrid text{};  // what was printed where, kept by the text services
   std::uint8_t active_page = 0;
   std::uint8_t visual_page = 0;
   WorkTally work;  // what the services did to the frame so far, for the pace model

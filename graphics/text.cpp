@@ -17,8 +17,8 @@
 namespace toerma {
 namespace {
 
-constexpr int grid_rows = 25;
-constexpr int grid_columns = 40;
+constexpr int grid_rows = text_rows;
+constexpr int grid_columns = text_columns;
 constexpr int last_scroll_row = 24;  // rows 1 to 24 scroll; row 25 never does
 constexpr int cell_size = 8;
 
@@ -202,6 +202,7 @@ void write_text(GraphicsContext& m, std::span<const std::uint8_t> run) {
 }
 
 void draw_glyph(ScreenState& s, std::uint8_t code, int row, int column, ColourNumber colour) {
+  s.text[static_cast<std::size_t>((row - 1) * grid_columns + column - 1)] = code;
   const GlyphRows& rows = glyph_table[code];
   ++s.work.characters;
   const int left = cell_size * (column - 1);
@@ -228,6 +229,10 @@ void scroll_text_area(ScreenState& s) {
   std::copy(area + row_bytes, area + area_bytes, area);
   std::fill(area + (area_bytes - row_bytes), area + area_bytes, ColourNumber{0});
   s.work.block_pixels += area_bytes;
+  const auto text = s.text.begin();
+  std::copy(text + grid_columns, text + grid_columns * last_scroll_row, text);
+  std::fill(text + grid_columns * (last_scroll_row - 1), text + grid_columns * last_scroll_row,
+            std::uint8_t{0});
 }
 
 }  // namespace toerma

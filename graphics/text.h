@@ -24,9 +24,11 @@ void print_line_end(GraphicsContext& m);
 // Writes a run of characters at the text cursor, with the control codes 7, 9 to 13 and 28 to 31.
 // In a text mode the run goes to the host's text screen as it is.
 void write_text(GraphicsContext& m, std::span<const std::uint8_t> run);
-// Paints all 64 pixels of one cell: glyph bits in the colour, the rest in colour 0.
+// Paints all 64 pixels of one cell: glyph bits in the colour, the rest in colour 0; the text
+// grid holds the code there from now on.
 void draw_glyph(ScreenState& s, std::uint8_t code, int row, int column, ColourNumber colour);
-// Moves rows 2 to 24 up by one row and blanks row 24; row 25 stays.
+// Moves rows 2 to 24 up by one row and blanks row 24, in the frame and the text grid; row 25
+// stays.
 void scroll_text_area(ScreenState& s);
 
 }  // namespace toerma

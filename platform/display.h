@@ -26,6 +26,15 @@ struct Rgb {
 // The RGB colour that each colour number 0 to 3 shows at the moment.
 using ShownColours = std::array<Rgb, 4>;
 
+// The text grid of the graphics mode: 25 rows of 40 cells of 8x8 pixels.
+inline constexpr int text_rows = 25;
+inline constexpr int text_columns = 40;
+
+// The character printed last in each cell of the text grid, row by row from the top (code page
+// 437), 0 where none was printed since the grid was cleared: the picture's text, for those who
+// cannot see the picture. Figures drawn over a character leave it here.
+using TextGrid = std::array<std::uint8_t, text_rows * text_columns>;
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -41,6 +50,9 @@ class Display {
   // How many times a second, at most, the display shows the frame while the program computes
   // without waiting; 0 (the null display): only when it waits and when the mode ends.
   virtual int live_rate() const { return 0; }
+  // The text grid's characters; called after show_frame where the program waits for a key
+  // and where it ends.
+  virtual void show_text(const TextGrid&) {}
   // The palette changed: the same colour numbers now show these colours. Recolour, do not
   // expect the frame again.
   virtual void show_palette(const ShownColours&) {}

@@ -3,8 +3,8 @@
 # script and style, toerma.js and toerma.wasm with the two sample programs inside), and the
 # capture tool and the test suite for Node.js. Installs the Debian packages first when missing,
 # and the npm package the PNG writer uses (platform/png/package-lock.json).
-# Extra arguments go to the CMake configure step. Serve the page with, for example:
-#   python3 -m http.server -d build-web/site 8000
+# Extra arguments go to the CMake configure step. The page must be served (a browser loads no
+# WebAssembly from a file): the last line says how.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -14,4 +14,4 @@ scripts/install-packages.sh
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web "$@" >/dev/null
 cmake --build --preset web -j "${TOERMA_JOBS:-$(nproc)}"
-echo "The page: build-web/site/index.html"
+echo "Serve the page with: python3 -m http.server -d build-web/site 8000, then open http://localhost:8000/"

@@ -41,6 +41,7 @@ void end_program(Machine& m) {
   m.host.sound.silence();
   if (m.screen.mode != text_mode || m.screen.graphics) {
     present_screen(m);
+    present_text(m);
     m.screen.mode = text_mode;
     m.screen.graphics = false;
     m.host.display.leave_graphics();

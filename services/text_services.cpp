@@ -52,6 +52,7 @@ std::uint8_t wait_for_one_key(Machine& m) {
     if (auto key = m.host.keyboard.take_key()) return *key;
     if (!presented) {
       present_screen(m);
+      present_text(m);
       presented = true;
     }
     switch (m.host.keyboard.wait_for_key()) {

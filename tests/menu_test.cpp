@@ -1,6 +1,8 @@
 // The title program's main sequence and key menu, run whole on the headless host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
 #include "title/title_program.h"
@@ -25,6 +27,22 @@ std::unique_ptr<MenuRun> run_menu(std::string keys, std::string dir = ".") {
   run->t.headless.keyboard.type(keys);
   run->exit_code = run_title_system(run->t.m);
   return run;
+}
+
+TEST(Menu, ItsKeyWaitShowsTheDisplayTheMenuAsText) {
+  const auto run = run_menu("");
+  const TextGrid& text = run->t.headless.display.text_grid;
+  std::vector<std::string> rows;
+  for (int r = 1; r <= text_rows; ++r) {
+    if (!testing::text_row(text, r).empty()) rows.push_back(testing::text_row(text, r));
+  }
+  const auto holds = [&](const std::string& s) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string& row) { return row.find(s) != std::string::npos; });
+  };
+  for (const char* entry : {"[C] = CGA", "[E] = EGA", "[Q] = DOS"}) {
+    EXPECT_TRUE(holds(entry)) << entry << " in:\n" << ::testing::PrintToString(rows);
+  }
 }
 
 TEST(Menu, EndsOnQInEitherCaseAfterIgnoringOtherKeys) {

@@ -365,6 +365,36 @@ TEST(PrintText, TextModeWritesToTheTextScreen) {
   EXPECT_EQ(t.headless.system.stdout_text(), "");
 }
 
+TEST(TextGrid, HoldsWhatWasPrintedWhere) {
+  TextMachine t;
+  using testing::text_row;
+  locate_text(t.m, 2, 3);
+  t.print("Hallo");
+  t.write(std::string(38, 'x') + "\tT");  // wraps after column 40; the tab's spaces are cells
+  EXPECT_EQ(text_row(t.s().text, 2), "  Hallo" + std::string(33, 'x'));
+  EXPECT_EQ(text_row(t.s().text, 3), "xxxxx   T");
+  locate_text(t.m, 25, 1);
+  t.print("foot");
+  locate_text(t.m, 24, 1);
+  t.print("last");
+  print_newline(t.m);  // scrolls rows 2 to 24 up; row 25 stays
+  EXPECT_EQ(text_row(t.s().text, 1), "  Hallo" + std::string(33, 'x'));
+  EXPECT_EQ(text_row(t.s().text, 2), "xxxxx   T");
+  EXPECT_EQ(text_row(t.s().text, 23), "last");
+  EXPECT_EQ(text_row(t.s().text, 24), "");
+  EXPECT_EQ(text_row(t.s().text, 25), "foot");
+  plot_pixel(t.s(), {200, 4}, 1);
+  EXPECT_EQ(text_row(t.s().text, 1), "  Hallo" + std::string(33, 'x')) << "figures are no text";
+
+  present_text(t.m);
+  EXPECT_EQ(t.headless.display.text_grid, t.s().text) << "the display is shown the grid";
+  t.write("\x0c");  // form feed: the screen is cleared
+  EXPECT_EQ(t.s().text, TextGrid{});
+  t.print("A");
+  set_screen_mode(t.m, 1, 0);  // another variant of the mode starts a blank screen
+  EXPECT_EQ(t.s().text, TextGrid{});
+}
+
 TEST(PrintText, CtrlBreakEndsAProgramThatAsksForIt) {
   for (const bool newline : {false, true}) {
     TextMachine t;

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -24,6 +25,8 @@ EM_JS(void, page_take_png, (const std::uint8_t* bytes, int size),
       { Module.page.takePng(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, page_report_error, (const char* text),
       { Module.page.reportError(UTF8ToString(text)); });
+// The rows of the text grid as UTF-8 lines, from the top.
+EM_JS(void, page_show_text, (const char* rows), { Module.page.showText(UTF8ToString(rows)); });
 EM_JS(void, page_beep, (), { Module.page.beep(); });
 EM_JS(int, page_beep_wait, (), { return Module.page.beepWait(); });
 EM_JS(void, page_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
@@ -94,6 +97,21 @@ void BrowserDisplay::show_frame(const FramePixels& frame) {
 void BrowserDisplay::show_palette(const ShownColours& colours) {
   colours_ = colours;
   paint();
+}
+
+void BrowserDisplay::show_text(const TextGrid& grid) {
+  if (grid == text_) return;
+  text_ = grid;
+  std::string rows;
+  for (auto row = grid.begin(); row != grid.end(); row += text_columns) {
+    std::array<std::uint8_t, text_columns> codes{};
+    std::replace_copy(row, row + text_columns, codes.begin(), std::uint8_t{0}, std::uint8_t{' '});
+    std::string line = utf8_from_code_page_437(codes);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (row != grid.begin()) rows += '\n';
+    rows += line;
+  }
+  page_show_text(rows.c_str());
 }
 
 void BrowserDisplay::paint() {
@@ -225,4 +243,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void toerma_screenshot() {
 // The page's touch buttons type their keys through here.
 extern "C" EMSCRIPTEN_KEEPALIVE void toerma_type_key(int code) {
   if (toerma::the_keyboard) toerma::the_keyboard->type(static_cast<std::uint8_t>(code));
+}
+
+// The page's field for letters types each character put into it as the key of that name.
+extern "C" EMSCRIPTEN_KEEPALIVE void toerma_press_key(const char* key) {
+  if (toerma::the_keyboard) toerma::the_keyboard->press({.key = key});
 }

@@ -26,6 +26,8 @@ class BrowserDisplay : public Display {
   // browser paints it when the program gives it the thread (end_requested, pause).
   int live_rate() const override { return 60; }
   void show_palette(const ShownColours& colours) override;
+  // Hands the page the rows of the text grid, when they changed, for its text of the screen.
+  void show_text(const TextGrid& grid) override;
   // The canvas keeps the last frame: the program's end leaves it standing, as the window
   // does not, so that a page shows what the program drew last.
   void leave_graphics() override {}
@@ -41,6 +43,7 @@ class BrowserDisplay : public Display {
   FramePixels frame_{};
   ShownColours colours_{};
   bool painted_ = false;  // the canvas shows frame_ in colours_
+  TextGrid text_{};  // as the page has it
   std::size_t reports_passed_ = 0;
 };
 

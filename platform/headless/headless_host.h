@@ -37,6 +37,7 @@ class HeadlessDisplay : public Display {
   void show_frame(const FramePixels& frame) override;
   void show_palette(const ShownColours& colours) override;
   int live_rate() const override { return live_frames_per_second; }
+  void show_text(const TextGrid& grid) override { text_grid = grid; }
   void leave_graphics() override;
   void write_text_screen(std::span<const std::uint8_t> text) override;
 
@@ -45,6 +46,7 @@ class HeadlessDisplay : public Display {
   ShownColours colours{};                          // the colours the palette shows now
   std::optional<FramePixels> last_graphics_frame;  // as shown before leaving the graphics mode
   ShownColours last_graphics_colours{};
+  TextGrid text_grid{};     // the text grid as last shown
   std::string text_screen;  // what was written on the text screen
   int frames_shown = 0;
   int palette_changes = 0;

@@ -24,6 +24,13 @@ struct GraphicsMachine : TestMachine {
   GraphicsMachine() { set_screen_mode(m, 1); }
 };
 
+// Row r (1 to 25) of a text grid: code 0 as a space, the spaces at its end left out.
+inline std::string text_row(const TextGrid& grid, int r) {
+  std::string row(grid.begin() + (r - 1) * text_columns, grid.begin() + r * text_columns);
+  for (char& c : row) c = c == '\0' ? ' ' : c;
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
 // Runs f, which must fail with a run-time error; returns its number (nothing if it did not fail).
 template <typename F>
 std::optional<RuntimeError> error_of(F&& f) {

@@ -111,11 +111,18 @@ try {
   console.log(`busy ${(100 * share).toFixed(2)} % of 5 s waiting for a key`);
   check(share <= 0.01, 'waiting for a key keeps the main thread idle (at most 1 %)');
 
+  // The text of the screen for screen readers: the title's menu, then the demonstration's.
+  const screenText = () => page.evaluate(() => document.getElementById('screen-text').textContent);
+  const titleText = await screenText();
+  check(titleText.includes('[C] = CGA') && titleText.includes('[Q] = DOS') &&
+        await page.$eval('#screen-text', e => e.getAttribute('aria-live')) === 'polite',
+        'the text of the screen holds "[C] = CGA" at the title, announced politely');
   await press(page, 'x');
   check(differing(await canvasRgba(page), title) === 0, 'x is ignored');
   await press(page, 'e');
   check(differing(await canvasRgba(page), expectedRgba('e.png')) === 0,
         'e gives the frame of toerma-capture --keys e');
+  check(await screenText() !== titleText, 'and the text of the screen changes with it');
   await page.close();
 
   // Ctrl+Break at the title: its code 0 is read and ignored, the break stays pending, and the
@@ -212,8 +219,9 @@ try {
   await press(ending, 'q');
   check(await ending.evaluate(() => document.body.dataset.ended === '0' &&
                                     document.getElementById('message').textContent
-                                        .includes('The program has ended')),
-        'q ends the program and the page says so');
+                                        .includes('The program has ended') &&
+                                    document.activeElement.id === 'start-again'),
+        'q ends the program, the page says so and how to start it again');
   check(differing(await canvasRgba(ending), title) === 0, 'the canvas keeps the last frame');
   await ending.close();
 
@@ -275,7 +283,35 @@ try {
   check(await missing.evaluate(() => document.getElementById('error-text').textContent) ===
             'Error 53  at pgm-ctr: 1737',
         'and the report as text under the canvas');
+  check(await missing.evaluate(() => document.getElementById('error-meaning').textContent) ===
+            'Error 53 means: file not found.',
+        "with the error's meaning beside it");
   await missing.close();
+
+  // While the module loads the page says so; a module that cannot be fetched is told in words.
+  const unloaded = await browser.newPage();
+  await unloaded.setRequestInterception(true);
+  unloaded.on('request', r => {
+    if (r.url().endsWith('/toerma.wasm')) setTimeout(() => r.abort(), 1000);
+    else r.continue();
+  });
+  await unloaded.goto(`${origin}/`);
+  const loadingNotice = await unloaded.$eval('#notice', e => (e.hidden ? '' : e.textContent));
+  await unloaded.waitForFunction(() => document.getElementById('notice').classList.contains('problem'),
+                                 { timeout: 5000 }).catch(() => null);
+  const failedNotice = await unloaded.$eval('#notice', e => (e.hidden ? '' : e.textContent));
+  check(loadingNotice.startsWith('Loading') && failedNotice.includes('could not be loaded'),
+        `while loading the page says so ("${loadingNotice}"); a failed fetch is told: ${failedNotice}`);
+  await unloaded.close();
+
+  // Opened from a file, the page names the command that serves it, at once.
+  const local = await browser.newPage();
+  await local.goto(`file://${site}/index.html`);
+  await local.waitForFunction(() => document.getElementById('notice').textContent.includes('python3 -m http.server'),
+                              { timeout: 3000 }).catch(() => null);
+  check(await local.$eval('#notice', (e, folder) => e.textContent.includes(`python3 -m http.server -d '${folder}/' 8000`), site),
+        'opened from file:// the page names the command that serves it within 3 s');
+  await local.close();
 
   // A program that computes for ever (in place of TOERMA.CGA) leaves the page responsive: no
   // task of the page runs long.

@@ -243,6 +243,32 @@ try {
   check((await downloaded('TOERMA.CGA')).equals(readFileSync(join(work, 'packed.prg'))),
         "the downloaded program file is toerma-pack's output, byte for byte");
   check([...requested].every(o => o === origin), 'nothing is asked of another server');
+
+  // On a phone: the key buttons and the field of letters type into a waiting program.
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await phone.goto(`${origin}/play.html`);
+  await phone.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 20000 });
+  await typeProgram(phone, keyProgram);
+  await phone.tap('#run');
+  await settle(phone);
+  await phone.tap('#touch-keys button[data-key="32"]');
+  await new Promise(done => setTimeout(done, 50));
+  await settle(phone);
+  const tapped = differing(await canvasRgba(phone), frameRgba(captured(keyProgram, ' ').png));
+  await phone.tap('#type-keys');
+  await phone.keyboard.type('x');
+  await phone.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
+  check(tapped === 0 && differing(await canvasRgba(phone), frameRgba(captured(keyProgram, ' x').png)) === 0,
+        'on a phone the Space button and the field of letters type into the waiting program');
+  await phone.close();
+
+  // Opened from a file, the page names the command that serves it.
+  const local = await browser.newPage();
+  await local.goto(`file://${site}/play.html`);
+  check(await local.$eval('#status', e => e.textContent.includes('python3 -m http.server')),
+        'opened from file:// the page names the command that serves it');
+  await local.close();
   await shared.close();
   await page.close();
 } finally {

@@ -1,5 +1,5 @@
 // What the title's page (page.js) and the program page (play.js) do alike: the program's frames
-// on the screen canvas, the keys that stay the browser's, the beep on WebAudio, full screen and
+// on the screen canvas, its text for screen readers, the keys that stay the browser's, the beep on WebAudio, full screen and
 // downloads. Each page loads it before its own script; its one name is toermaPage.
 'use strict';
 
@@ -17,6 +17,95 @@ const toermaPage = (() => {
         context.fillStyle = '#000';
         context.fillRect(0, 0, 320, 200);
       },
+    };
+  }
+
+  // The text of the screen for screen readers: one line a row of the program's text grid, in
+  // an element announced politely; only the rows that changed are replaced, so that only they
+  // are read out.
+  function textMirror(element) {
+    const rows = Array.from({ length: 25 }, () => element.appendChild(document.createElement('div')));
+    return {
+      show(text) {
+        const lines = text.split('\n');
+        rows.forEach((row, i) => {
+          const line = lines[i] || '';
+          if (row.textContent !== line) row.textContent = line;
+        });
+      },
+      clear() { this.show(''); },
+      text: () => rows.map(row => row.textContent).join('\n'),
+    };
+  }
+
+  // The key buttons of a group: each types its PC code (data-key) into the program and gives
+  // the screen the focus back; a text field among them types each character put into it as
+  // the key of that name, and its Enter as Enter.
+  function keyButtons(group, canvas) {
+    for (const button of group.querySelectorAll('button[data-key]')) {
+      button.addEventListener('click', () => {
+        if (Module._toerma_type_key) Module._toerma_type_key(Number(button.dataset.key));
+        canvas.focus();
+      });
+    }
+    const field = group.querySelector('input[type="text"]');
+    if (!field) return;
+    field.addEventListener('input', () => {
+      for (const character of field.value) {
+        if (!Module._toerma_press_key) break;
+        const bytes = new TextEncoder().encode(character);
+        const at = Module._malloc(bytes.length + 1);
+        Module.HEAPU8.set(bytes, at);
+        Module.HEAPU8[at + bytes.length] = 0;
+        Module._toerma_press_key(at);
+        Module._free(at);
+      }
+      field.value = '';
+    });
+    field.addEventListener('keydown', e => {
+      if (e.key !== 'Enter' || !Module._toerma_type_key) return;
+      e.preventDefault();
+      Module._toerma_type_key(13);
+    });
+  }
+
+  // The command that serves the folder this page is in, for a page opened from a file.
+  function serveCommand() {
+    const folder = decodeURIComponent(location.pathname.replace(/[^/]*$/, ''));
+    return `python3 -m http.server -d '${folder}' 8000`;
+  }
+
+  // Loads the program: toerma.js, which fetches toerma.wasm. A page opened from a file cannot
+  // fetch it: the page says so and how to serve it instead. fail(text) shows a message.
+  function loadProgram(fail) {
+    if (location.protocol === 'file:') {
+      fail('This page cannot run from a file: the browser does not let it load toerma.wasm ' +
+           `from there. Serve its folder instead: run  ${serveCommand()}  and open ` +
+           'http://localhost:8000/ in the browser.');
+      return;
+    }
+    const script = document.createElement('script');
+    script.src = 'toerma.js';
+    script.async = true;
+    script.addEventListener('error', () =>
+        fail('toerma.js could not be loaded. Check the connection, then reload the page.'));
+    document.body.append(script);
+  }
+
+  // Module.instantiateWasm: fetches and starts toerma.wasm, and when it cannot be had says so
+  // through fail(text) (the module's own loader would fail without a word on a lost link).
+  function wasmLoader(fail) {
+    return (imports, receive) => {
+      fetch('toerma.wasm', { credentials: 'same-origin' })
+        .then(response => {
+          if (!response.ok) throw new Error(`the server answered ${response.status}`);
+          return WebAssembly.instantiateStreaming(response.clone(), imports)
+            .catch(() => response.arrayBuffer().then(bytes => WebAssembly.instantiate(bytes, imports)));
+        })
+        .then(result => receive(result.instance, result.module))
+        .catch(e => fail(`toerma.wasm could not be loaded (${e.message || e}). Check the ` +
+                         'connection, then reload the page.'));
+      return {};
     };
   }
 
@@ -126,5 +215,6 @@ const toermaPage = (() => {
     return () => checkbox.checked;
   }
 
-  return { screen, keepBrowserKeys, wakeSoundOn, beep, beepWait, toggleFullScreen, download, paceControl };
+  return { screen, textMirror, keyButtons, loadProgram, wasmLoader, keepBrowserKeys, wakeSoundOn,
+           beep, beepWait, toggleFullScreen, download, paceControl };
 })();

@@ -7,7 +7,11 @@ const canvas = document.getElementById('screen');
 const view = document.getElementById('view');
 const display = toermaPage.screen(canvas);
 const message = document.getElementById('message');
+const notice = document.getElementById('notice');
 const errorText = document.getElementById('error-text');
+const errorMeaning = document.getElementById('error-meaning');
+const screenText = toermaPage.textMirror(document.getElementById('screen-text'));
+const startAgain = document.getElementById('start-again');
 
 // The largest 4:3 view (pixels 1.2 times as tall as wide) that fits, centred on black, at whole
 // device pixels so that its edges stay sharp.
@@ -29,7 +33,16 @@ placeCanvas();
 // The colours of the last frame, and when the first one came.
 const shown = { colours: new Uint8Array(12), firstFrame: null };
 
-const toggleFullScreen = () => toermaPage.toggleFullScreen(view);
+// The whole page goes full screen, so that the key buttons stay at hand on a phone.
+const toggleFullScreen = () => toermaPage.toggleFullScreen(document.body);
+
+// Says on the screen what went wrong, in place of the picture or the loading notice.
+function fail(text) {
+  notice.textContent = text;
+  notice.classList.add('problem');
+  notice.hidden = false;
+}
+
 
 // The same PNG file that toerma-capture --png writes, made by the program from the frame shown.
 function framePng() {
@@ -42,10 +55,6 @@ const recording = toermaRecording.attach(document.getElementById('record'), canv
 
 const pcPace = toermaPage.paceControl(document.getElementById('pc-pace'));
 
-function typeKey(code) {
-  if (Module._toerma_type_key) Module._toerma_type_key(code);
-}
-
 var Module = {
   canvas,
   // The page is started without the sample files named in ?without=NAME,NAME.
@@ -57,6 +66,10 @@ var Module = {
   }],
   print: text => console.log(text),
   printErr: text => console.error(text),
+  instantiateWasm: toermaPage.wasmLoader(fail),
+  onAbort: what => fail(shown.firstFrame === null ?
+      `toerma could not be loaded (${what}). Check the connection, then reload the page.` :
+      `toerma stopped on a fault of its own (${what}). Reload the page to start it again.`),
   page: {
     wakeOnKey: null,
     framePng,
@@ -69,11 +82,21 @@ var Module = {
       display.show(rgba);
       recording.draw();
       shown.colours.set(colours);
-      if (shown.firstFrame === null) shown.firstFrame = performance.now();
+      if (shown.firstFrame === null) {
+        shown.firstFrame = performance.now();
+        notice.hidden = true;
+      }
     },
     reportError(text) {
       errorText.textContent = text.trimEnd();
       errorText.hidden = false;
+    },
+    showText: screenText.show,
+    screenText: screenText.text,
+    // The meaning of the run-time error just reported, as the tools give it.
+    explainError(number, meaning) {
+      errorMeaning.textContent = `Error ${number} means: ${meaning}.`;
+      errorMeaning.hidden = false;
     },
     beep: toermaPage.beep,
     beepWait: toermaPage.beepWait,
@@ -81,15 +104,16 @@ var Module = {
     pcPace,
     programEnded(code) {
       document.body.dataset.ended = String(code);
-      message.textContent = 'The program has ended.';
-      document.getElementById('start-again').hidden = false;
+      message.textContent = errorMeaning.hidden ?
+          'The program has ended: it no longer reads keys. Start again to see the title once more.' :
+          'The program has ended with a run-time error. Start again to see the title once more.';
+      startAgain.hidden = false;
+      startAgain.focus();
     },
   },
 };
 
-for (const button of document.querySelectorAll('#touch-keys button')) {
-  button.addEventListener('click', () => { typeKey(Number(button.dataset.key)); canvas.focus(); });
-}
+toermaPage.keyButtons(document.getElementById('touch-keys'), canvas);
 document.getElementById('full-screen').addEventListener('click', () => {
   toggleFullScreen();
   canvas.focus();
@@ -97,9 +121,10 @@ document.getElementById('full-screen').addEventListener('click', () => {
 document.getElementById('screenshot').addEventListener('click', saveScreenshot);
 // Keys go on to the program while it is recorded.
 document.getElementById('record').addEventListener('click', () => canvas.focus());
-document.getElementById('start-again').addEventListener('click', () => location.reload());
+startAgain.addEventListener('click', () => location.reload());
 toermaPage.keepBrowserKeys(canvas);
 toermaPage.wakeSoundOn(['keydown', 'pointerdown', 'touchstart']);
 view.addEventListener('click', () => canvas.focus());
 window.addEventListener('load', () => canvas.focus());
 canvas.focus();
+toermaPage.loadProgram(fail);

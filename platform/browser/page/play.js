@@ -24,6 +24,8 @@ const buttons = {
 };
 const afterTitle = document.getElementById('after-title');
 const pcPace = toermaPage.paceControl(document.getElementById('pc-pace'));
+const screenBox = document.getElementById('screen-box');
+const screenText = toermaPage.textMirror(document.getElementById('screen-text'));
 const shareLink = document.getElementById('share-link');
 // The key combination that stops a run from the screen: no program of this system can read it,
 // since Ctrl with a full stop gives the PC no character at all.
@@ -145,6 +147,7 @@ function run() {
   reportText.textContent = placeText.textContent = '';
   delete placeText.dataset.line;
   display.clear();
+  screenText.clear();
   shownFrame = false;
   setState('running');
   statusLine.textContent = `Running: keys typed on the screen go to the program; ${stopKeyName} stops it.`;
@@ -162,6 +165,15 @@ function stop() {
 
 // --- Downloads, sounds and the page's other duties.
 
+// Says in the status line what went wrong, for a page that cannot load the program.
+function fail(text) {
+  statusLine.textContent = text;
+  statusLine.classList.add('problem');
+}
+
+// The screen goes full screen with its key buttons, so that they stay at hand on a phone.
+const toggleFullScreen = () => toermaPage.toggleFullScreen(screenBox);
+
 const { download } = toermaPage;
 toermaPage.wakeSoundOn(['keydown', 'pointerdown']);
 
@@ -170,6 +182,10 @@ window.Module = {
   noInitialRun: true,  // the title program does not start here; Run starts the text
   print: text => console.log(text),
   printErr: text => console.error(text),
+  instantiateWasm: toermaPage.wasmLoader(fail),
+  onAbort: what => fail(state === 'loading' ?
+      `toerma could not be loaded (${what}). Check the connection, then reload the page.` :
+      `toerma stopped on a fault of its own (${what}). Reload the page to go on.`),
   onRuntimeInitialized() {
     statusLine.textContent = 'Ready: Run (Ctrl+Enter) draws the program.';
     setState('idle');
@@ -228,9 +244,11 @@ window.Module = {
         source.focus();
       }
     },
+    showText: screenText.show,
+    screenText: screenText.text,
     beep: toermaPage.beep,
     beepWait: toermaPage.beepWait,
-    toggleFullScreen: () => toermaPage.toggleFullScreen(canvas),
+    toggleFullScreen,
   },
 };
 
@@ -338,6 +356,11 @@ examples.addEventListener('change', () => {
 });
 
 buttons.run.addEventListener('click', run);
+toermaPage.keyButtons(document.getElementById('touch-keys'), canvas);
+document.getElementById('full-screen').addEventListener('click', () => {
+  toggleFullScreen();
+  canvas.focus();
+});
 buttons.stop.addEventListener('click', stop);
 document.getElementById('share').addEventListener('click', share);
 buttons.program.addEventListener('click', () => {
@@ -370,4 +393,5 @@ openFragment().then(opened => {
   setText(keptText() ?? toermaExamples.find(e => !e.name.startsWith('Sample'))?.text ?? '');
 });
 numberLines();
+toermaPage.loadProgram(fail);
 })();
