@@ -43,7 +43,7 @@ class BrowserDisplay : public Display {
   FramePixels frame_{};
   ShownColours colours_{};
   bool painted_ = false;  // the canvas shows frame_ in colours_
-  TextGrid text_{};  // as the page has it
+  TextGrid text_{};       // as the page has it
   std::size_t reports_passed_ = 0;
 };
 
