@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/shown_name.h"
 #include "platform/png/frame_png.h"
 #include "platform/posix/output_file.h"
 #include "platform/window/pictures_folder.h"
@@ -261,7 +262,7 @@ void WindowDisplay::save_screenshot() {
   } else if (const std::string pictures = pictures_folder(); !pictures.empty()) {
     result = save_numbered(pictures, png, &path, &error);
   }
-  tell(result == NewFileResult::written ? "toerma: screenshot saved as " + path
+  tell(result == NewFileResult::written ? "toerma: screenshot saved as " + shown_name(path)
                                         : "toerma: the screenshot cannot be saved: " + error);
 }
 
