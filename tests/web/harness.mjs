@@ -58,7 +58,7 @@ export const canvasRgba = page => page.evaluate(() => Array.from(
 // Serves the files of the site folder; the origin to load them from, and close().
 export async function serve(site) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                  '.wasm': 'application/wasm' };
+                  '.wasm': 'application/wasm', '.png': 'image/png' };
   const root = normalize(site + '/');
   const server = createServer((request, response) => {
     // A request for no file of the site (a folder, a name outside it, a broken escape) is

@@ -31,4 +31,5 @@ echo "toerma.wasm and toerma.js: $(((wasm + js) / 1000)) KB with gzip -9 (wasm $
 (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 node "$here/page_check.mjs" "$site" "$work" || fail "the title's page (page_check.mjs)"
 node "$here/play_check.mjs" "$native" "$site" || fail "play.html (play_check.mjs)"
-end_checks "the title's page and play.html as the native tools"
+node "$here/reference_check.mjs" "$site" || fail "reference.html (reference_check.mjs)"
+end_checks "the title's page and play.html as the native tools; the reference page"
