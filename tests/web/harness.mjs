@@ -1,7 +1,9 @@
-// What the page checks share: the tally of checks, the capture tool's frames as RGBA, the site
+// What the page checks share: the tally of checks, the accessibility checker (axe-core), the
+// capture tool's frames as RGBA, the site
 // served from 127.0.0.1 on a port chosen now, and Debian's chromium, headless, driven over the
 // DevTools protocol with a profile of its own.
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { tmpdir } from 'node:os';
@@ -14,6 +16,14 @@ export function check(ok, what) {
   if (!ok) failed += 1;
 }
 export const failures = () => failed;
+
+// The accessibility checker's findings on the page as it stands, one line each (none: []).
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+export async function accessibilityViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => (await window.axe.run(document)).violations.map(v =>
+    `${v.id} (${v.impact}): ${v.nodes.map(n => n.target.join(' ')).join(', ')}`));
+}
 
 // A frame PNG of the capture tool (the bytes of the file): 320x200, indexed, 2 bits, unfiltered
 // rows; as RGBA.

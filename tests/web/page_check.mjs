@@ -7,7 +7,7 @@
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
-import { canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
+import { accessibilityViolations, canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
 
 const [site, expected] = process.argv.slice(2);
 if (!site || !expected) {
@@ -99,6 +99,12 @@ try {
     Array.from(new Uint8Array(await Module.page.framePng().arrayBuffer())));
   check(Buffer.from(screenshot).equals(readFileSync(join(expected, 'title.png'))),
         'the screenshot is the PNG file of toerma-capture --png, byte for byte');
+
+  const axe = async (p, state) => {
+    const found = await accessibilityViolations(p);
+    check(found.length === 0, `axe-core: no violations on index.html ${state}${found.length ? ': ' + found.join('; ') : ''}`);
+  };
+  await axe(page, 'at the start');
 
   // Idle: waiting for a key costs the main thread nothing.
   const session = await page.createCDPSession();
@@ -223,6 +229,7 @@ try {
                                     document.activeElement.id === 'start-again'),
         'q ends the program, the page says so and how to start it again');
   check(differing(await canvasRgba(ending), title) === 0, 'the canvas keeps the last frame');
+  await axe(ending, 'after a run');
   await ending.close();
 
   // Record: reached with Tab from the screen, started and stopped from the keyboard, the keys
@@ -286,6 +293,7 @@ try {
   check(await missing.evaluate(() => document.getElementById('error-meaning').textContent) ===
             'Error 53 means: file not found.',
         "with the error's meaning beside it");
+  await axe(missing, 'with an error showing');
   await missing.close();
 
   // While the module loads the page says so; a module that cannot be fetched is told in words.

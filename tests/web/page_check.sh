@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The pages in Debian's chromium against the headless host's frames and the native tools (the
-# title's page, then play.html). Installs the locked npm packages (puppeteer-core only; the
-# browser is the Debian one) first.
+# title's page, then play.html), with the accessibility checker axe-core. Installs the locked
+# npm packages (puppeteer-core and axe-core; the browser is the Debian one) first.
 # Usage: tests/web/page_check.sh NATIVE_BUILD SITE_DIR
 set -euo pipefail
 native="$(cd "$1" && pwd)"

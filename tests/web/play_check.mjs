@@ -9,7 +9,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { join, resolve } from 'node:path';
 import { tmpdir } from 'node:os';
 import { deflateRawSync } from 'node:zlib';
-import { canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
+import { accessibilityViolations, canvasRgba, check, differing, failures, frameRgba, serve, startChromium } from './harness.mjs';
 
 const [native, site] = process.argv.slice(2).map(p => resolve(p));
 if (!native || !site) {
@@ -105,6 +105,12 @@ try {
   check(await page.evaluate(() => document.getElementById('examples').options.length) === 1 + 2 + 10,
         'the examples menu holds the two samples and the examples of the reference');
 
+  const axe = async state => {
+    const found = await accessibilityViolations(page);
+    check(found.length === 0, `axe-core: no violations on play.html ${state}${found.length ? ': ' + found.join('; ') : ''}`);
+  };
+  await axe('at the start');
+
   // Typed, run with Ctrl+Enter, keys on the canvas, Stop.
   await typeProgram(page, keyProgram);
   await runByKeys(page);
@@ -119,6 +125,7 @@ try {
   await page.click('#stop');
   await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
   check(await text(page, 'status') === 'Stopped.', 'Stop ends the waiting program');
+  await axe('after a run');
   await page.click('#download-png');
   check((await downloaded('program.png')).equals(captured(keyProgram, 'x').png),
         'the PNG download is the file of toerma-capture --png');
@@ -216,6 +223,7 @@ try {
   check(await text(page, 'place') === place.replace(/^toerma-capture: /, ''),
         `and the tool's line under it: ${place}`);
   check(JSON.stringify(await markedLines(page)) === '[2]', 'and line 2 is marked');
+  await axe('with an error showing');
 
   // Share: a new page of the link has the text and draws the same frame.
   await typeProgram(page, endingProgram);
