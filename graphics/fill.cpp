@@ -221,15 +221,47 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
                (next_y = only_row_to_scan(y, left, right)) >= 0 &&
                paint_open_span(s, y, next_y, left, right, paint_colour, border_colour)) {
       // The scan of row next_y would push one seed, at L, whose run goes on to R.
-      if (stack.push(left, next_y)) {
-        newest = {true, right, false, left, next_y};
-      } else {
-        ran_out = true;
-      }
       painted += static_cast<unsigned>(right - left + 1);
       last_y = y;
       last_left = left;
       last_right = right;
+      // Open rows one after another, as in a box or the whole screen. That seed is the one
+      // popped next, and the stack has room for it, since it gave up this span's seed and took
+      // nothing since: its push and pop leave the stack as it was. Its span is L to R again
+      // when the pixels just beside them are border pixels (or the clip rectangle's edges): the
+      // walks stop there. Its only row to scan is then the one beyond it, since the span just
+      // painted covers the other; when that row looks open, the span is painted by the pass,
+      // as the loop would. So those steps are taken here, without the push and the pop, until
+      // one of them is not so; that seed is then pushed as the loop would. A pass that finds a
+      // border pixel has painted its row already: the loop paints it again, with the same
+      // colour, and scans as usual; the rows the walks and scans read are not that row. Taken
+      // only while the watch is not due, so that it is told at the same steps as before.
+      int row = next_y;
+      const int beyond_step = next_y - y;
+      while (painted < watch_interval) {
+        const int beyond = row + beyond_step;
+        if (beyond < y_min || beyond > y_max) break;
+        if (right < x_max && read_pixel(s, {static_cast<std::int16_t>(right + 1),
+                                            static_cast<std::int16_t>(row)}) != border) {
+          break;
+        }
+        if (left > x_min && read_pixel(s, {static_cast<std::int16_t>(left - 1),
+                                           static_cast<std::int16_t>(row)}) != border) {
+          break;
+        }
+        if (!ends_open(s, beyond, left, right, border_colour, paint_colour) ||
+            paint_run_checking_row(s, row, left, right, paint_colour, beyond, border_colour)) {
+          break;
+        }
+        painted += static_cast<unsigned>(right - left + 1);
+        last_y = row;
+        row = beyond;
+      }
+      if (stack.push(left, row)) {
+        newest = {true, right, false, left, row};
+      } else {
+        ran_out = true;
+      }
       continue;
     } else {
       paint_run(s, y, left, right, paint);

@@ -288,6 +288,50 @@ TEST(FloodFill, PaintsExactlyWhatTheOneByOneFillPaints) {
   }
 }
 
+// Regions whose rows are the same span one after another, which the fill steps through without
+// its stack: the rows stop being so at a gap beside the span, a border pixel inside it, a row
+// that widens, the clip rectangle's edges, and with the paint colour as the border.
+TEST(FloodFill, BoxesRowAfterRowPaintWhatTheOneByOneFillPaints) {
+  auto outline = [](ScreenState& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
+    for (int x = x0; x <= x1; ++x) at(s, x, y0) = at(s, x, y1) = c;
+    for (int y = y0; y <= y1; ++y) at(s, x0, y) = at(s, x1, y) = c;
+  };
+  const struct {
+    const char* name;
+    void (*draw)(ScreenState& s);
+    ScreenPoint seed;
+    ColourNumber paint, border;
+  } cases[] = {
+      {"the whole screen", [](ScreenState&) {}, {160, 100}, 1, 1},
+      {"a box", [](ScreenState&) {}, {100, 100}, 2, 3},
+      {"a gap beside the span", [](ScreenState& s) { at(s, 39, 120) = 0; }, {100, 100}, 2, 3},
+      {"a border pixel inside", [](ScreenState& s) { at(s, 150, 130) = 3; }, {100, 100}, 2, 3},
+      {"a row that widens", [](ScreenState& s) { at(s, 161, 70) = 0; }, {100, 100}, 2, 3},
+      {"paint and border alike", [](ScreenState&) {}, {100, 100}, 3, 3},
+      {"noise of the paint colour",
+       [](ScreenState& s) { at(s, 90, 140) = at(s, 60, 55) = 2; },
+       {100, 100},
+       2,
+       3},
+  };
+  for (const auto& c : cases) {
+    for (const bool clipped : {false, true}) {
+      for (const int capacity : {1, 2, statement_seed_capacity}) {
+        ScreenState s = graphics_screen();
+        if (clipped) s.clip = {40, 160, 50, 150};
+        if (c.border != c.paint || c.border == 3) outline(s, 39, 49, 161, 151, 3);
+        c.draw(s);
+        ScreenState want = s;
+        const bool want_ran_out = reference_flood(want, c.seed, c.paint, c.border, capacity);
+        EXPECT_EQ(flood_fill(s, c.seed, c.paint, c.border, capacity), want_ran_out)
+            << c.name << ", capacity " << capacity;
+        EXPECT_EQ(first_difference(s.frame, want.frame), "")
+            << c.name << (clipped ? ", clipped" : "") << ", capacity " << capacity;
+      }
+    }
+  }
+}
+
 TEST(FillArea, TakesItsColoursFromTheMask) {
   // Nested box outlines of colours 1, 2 and 3 around the seed, so that the border colour
   // decides how far the fill goes and the paint colour shows.

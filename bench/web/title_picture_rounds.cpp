@@ -6,16 +6,24 @@
 // taken off:
 //   picture_ns <best> <median>  memset_ns <best> <median>  picture_x_memset <best> <median>
 // picture_x_memset is the best picture over the best memset and the median over the median.
+//
+// With --operations, each of the script's operations is timed on its own as the picture is
+// drawn, and one line an operation follows: its number, its kind, the median of its times in
+// nanoseconds (the clock's own cost, measured in the same run, taken off) and that over the
+// median memset:
+//   operation <n> <kind> <ns> <x_memset>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "graphics/screen.h"
 #include "platform/headless/headless_host.h"
 #include "services/machine.h"
+#include "services/pacing.h"
 #include "title/title_picture.h"
 
 namespace {
@@ -47,9 +55,54 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+const char* kind_name(TitleOperation::Kind kind) {
+  switch (kind) {
+    case TitleOperation::Kind::fill:
+      return "fill";
+    case TitleOperation::Kind::draw_string:
+      return "draw_string";
+    case TitleOperation::Kind::line:
+      return "line";
+    case TitleOperation::Kind::circle:
+      return "circle";
+    case TitleOperation::Kind::text:
+      return "text";
+  }
+  return "?";
+}
+
+// The operations one by one, each round from a cleared screen.
+void time_operations(Machine& m, double memset_ns) {
+  constexpr int rounds = 501;
+  const std::size_t count = title_script().size();
+  std::vector<std::vector<double>> times(count);
+  std::vector<double> clock_costs;
+  for (int round = 0; round < rounds; ++round) {
+    clear_screen(m);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto start = Clock::now();
+      run_title_operation(m, i);
+      pace_statement(m);
+      const auto end = Clock::now();
+      times[i].push_back(std::chrono::duration<double, std::nano>(end - start).count());
+    }
+    keep(m.screen.frame);
+    const auto start = Clock::now();
+    const auto end = Clock::now();
+    clock_costs.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  const double clock_ns = median(clock_costs);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double ns = std::max(0.0, median(times[i]) - clock_ns);
+    std::printf("operation %2zu %-11s %8.0f %7.2f\n", i + 1, kind_name(title_script()[i].kind), ns,
+                ns / memset_ns);
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool operations = argc > 1 && std::string_view(argv[1]) == "--operations";
   HeadlessHost headless;
   Machine m{headless.host};
   set_screen_mode(m, 1);
@@ -79,5 +132,6 @@ int main() {
   std::printf("picture_ns %.0f %.0f  memset_ns %.0f %.0f  picture_x_memset %.1f %.1f\n",
               picture_best, picture_median, memset_best, memset_median, picture_best / memset_best,
               picture_median / memset_median);
+  if (operations) time_operations(m, memset_median);
   return 0;
 }
