@@ -8,16 +8,13 @@ namespace {
 
 constexpr const char* upper_half_block = "\xE2\x96\x80";  // U+2580 in UTF-8
 
-void append_colour(std::string& out, ColourDepth depth, const char* which, const Rgb& c) {
-  out += "\x1b[";
-  out += which;  // 38 foreground, 48 background
+void append_colour(std::string& out, const TerminalSequences& sequences, ColourDepth depth,
+                   bool foreground, const Rgb& c) {
   if (depth == ColourDepth::palette_256) {
-    out += ";5;";
-    out += std::to_string(nearest_palette_entry(c));
-    out += 'm';
+    append_palette_colour(sequences, out, foreground, nearest_palette_entry(c));
     return;
   }
-  out += ";2;";
+  out += foreground ? "\x1b[38;2;" : "\x1b[48;2;";
   out += std::to_string(c.r);
   out += ';';
   out += std::to_string(c.g);
@@ -49,20 +46,17 @@ void CellWriter::update(const CellGrid& cells, std::string& out) {
       continue;
     }
     if (!cursor_here) {
-      out += "\x1b[";
-      out += std::to_string(layout_.top + static_cast<int>(i / columns) + 1);
-      out += ';';
-      out += std::to_string(layout_.left + static_cast<int>(column) + 1);
-      out += 'H';
+      append_cursor_move(sequences_, out, layout_.top + static_cast<int>(i / columns),
+                         layout_.left + static_cast<int>(column));
       cursor_here = true;
     }
     if (cell.upper == cell.lower) {
-      if (background != cell.lower) append_colour(out, depth_, "48", cell.lower);
+      if (background != cell.lower) append_colour(out, sequences_, depth_, false, cell.lower);
       background = cell.lower;
       out += ' ';
     } else {
-      if (foreground != cell.upper) append_colour(out, depth_, "38", cell.upper);
-      if (background != cell.lower) append_colour(out, depth_, "48", cell.lower);
+      if (foreground != cell.upper) append_colour(out, sequences_, depth_, true, cell.upper);
+      if (background != cell.lower) append_colour(out, sequences_, depth_, false, cell.lower);
       foreground = cell.upper;
       background = cell.lower;
       out += upper_half_block;

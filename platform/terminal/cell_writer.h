@@ -7,15 +7,18 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/terminal/cell_picture.h"
 #include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_sequences.h"
 
 namespace toerma {
 
 class CellWriter {
  public:
-  explicit CellWriter(ColourDepth depth = ColourDepth::direct) : depth_(depth) {}
+  explicit CellWriter(ColourDepth depth = ColourDepth::direct, TerminalSequences sequences = {})
+      : depth_(depth), sequences_(std::move(sequences)) {}
 
   // The terminal shows nothing of the picture (after the screen was cleared): the next update
   // sends every cell of the layout.
@@ -26,6 +29,7 @@ class CellWriter {
 
  private:
   ColourDepth depth_;
+  TerminalSequences sequences_;
   ViewLayout layout_;
   CellGrid shown_;
   bool known_ = false;  // shown_ holds what the terminal shows

@@ -17,18 +17,6 @@ namespace {
 // not as the start of a key's escape sequence.
 constexpr auto escape_wait = std::chrono::milliseconds(100);
 
-// Bracket an update so that terminals that can show it at once do; others ignore the marks.
-constexpr std::string_view begin_update = "\x1b[?2026h";
-constexpr std::string_view end_update = "\x1b[0m\x1b[?2026l";
-
-void append_cursor_move(std::string& out, int row, int column) {
-  out += "\x1b[";
-  out += std::to_string(row + 1);
-  out += ';';
-  out += std::to_string(column + 1);
-  out += 'H';
-}
-
 }  // namespace
 
 void TerminalDisplay::enter_graphics() {
@@ -84,9 +72,10 @@ void TerminalDisplay::redraw() {
   if (!graphics_) return;
   const TerminalSize size = session_.size();
   layout_ = choose_layout(size);
-  std::string out = "\x1b[0m\x1b[2J";
+  const TerminalSequences& sequences = session_.sequences();
+  std::string out = sequences.default_colours + sequences.clear_all;
   if (layout_.hint_row >= 0) {
-    append_cursor_move(out, layout_.hint_row, 0);
+    append_cursor_move(sequences, out, layout_.hint_row, 0);
     out += view_hint(layout_, size.columns, static_cast<long>(::getpid()), keys_);
   }
   session_.write(out);
@@ -98,6 +87,7 @@ void TerminalDisplay::draw() {
   std::string out(begin_update);
   writer_.update(render_cells(frame_, colours_, layout_), out);
   if (out.size() == begin_update.size()) return;  // nothing changed
+  out += session_.sequences().default_colours;
   out += end_update;
   session_.write(out);
 }

@@ -21,7 +21,7 @@ namespace toerma {
 class TerminalDisplay : public Display {
  public:
   TerminalDisplay(TerminalSession& session, ColourDepth depth, HintKeys keys)
-      : session_(session), writer_(depth), keys_(keys) {}
+      : session_(session), writer_(depth, session.sequences()), keys_(keys) {}
 
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;

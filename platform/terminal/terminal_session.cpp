@@ -13,17 +13,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 namespace toerma {
 namespace {
-
-// Alternate screen (saving the cursor), cursor hidden, no wrap at the right edge (a cell in
-// the last column must not move the cursor on), default colours, cleared.
-constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
-// End of a frame update cut short, default colours, the alternate screen cleared (a terminal
-// resized meanwhile may otherwise carry its cells over to the normal screen), wrap and cursor
-// back, normal screen with the cursor where it was.
-constexpr std::string_view leave_sequence = "\x1b[?2026l\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // Signals whose default action ends the process: the terminal is given back first.
 constexpr std::array ending_signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
@@ -42,6 +35,16 @@ struct Shared {
   int input = STDIN_FILENO;    // the keys come from here
   int output = STDOUT_FILENO;  // the picture goes here
   int tty = -1;                // /dev/tty, when standard input or output is not the terminal
+  // The terminal's own sequences, and the two the handlers write, made before they are
+  // installed and left as they are while they are.
+  TerminalSequences sequences;
+  // Alternate screen (saving the cursor), cursor hidden, no wrap at the right edge (a cell in
+  // the last column must not move the cursor on), default colours, cleared.
+  std::string enter;
+  // End of an update cut short, default colours, the alternate screen cleared (a terminal
+  // resized meanwhile may otherwise carry its cells over to the normal screen), wrap and
+  // cursor back, normal screen with the cursor where it was.
+  std::string leave;
 };
 Shared shared;
 
@@ -68,13 +71,13 @@ void write_fully(std::string_view bytes) {
 }
 
 void give_back() {
-  if (shared.picture) write_fully(leave_sequence);
+  if (shared.picture) write_fully(shared.leave);
   if (shared.taken) ::tcsetattr(shared.input, TCSADRAIN, &shared.original);
 }
 
 void take_again() {
   if (shared.taken) ::tcsetattr(shared.input, TCSADRAIN, &shared.raw);
-  if (shared.picture) write_fully(enter_sequence);
+  if (shared.picture) write_fully(shared.enter);
 }
 
 void wake() {
@@ -204,6 +207,12 @@ std::unique_ptr<TerminalSession> TerminalSession::open() {
     return nullptr;
   }
 
+  const TerminalSequences& s = shared.sequences = terminal_sequences(shared.output);
+  shared.enter =
+      s.enter_alternate_screen + s.hide_cursor + s.wrap_off + s.default_colours + s.clear_all;
+  shared.leave = std::string(end_update) + s.default_colours + s.clear_all + s.wrap_on +
+                 s.show_cursor + s.leave_alternate_screen;
+
   shared.raw = shared.original;
   // Every byte as typed: no line editing, no echo, no signals from Ctrl+C, Ctrl+\ or Ctrl+Z,
   // no flow control on Ctrl+S and Ctrl+Q, no translation of Enter; output as written.
@@ -248,7 +257,7 @@ void TerminalSession::write(std::string_view bytes) {
 void TerminalSession::enter_picture() {
   HoldStops hold;
   if (shared.picture) return;
-  write_fully(enter_sequence);
+  write_fully(shared.enter);
   shared.picture = 1;
 }
 
@@ -256,7 +265,7 @@ void TerminalSession::leave_picture() {
   HoldStops hold;
   if (!shared.picture) return;
   shared.picture = 0;
-  write_fully(leave_sequence);
+  write_fully(shared.leave);
 }
 
 bool TerminalSession::in_picture() const {
@@ -284,6 +293,10 @@ TerminalSize TerminalSession::size() const {
     size.cell_aspect = cell_height / cell_width;
   }
   return size;
+}
+
+const TerminalSequences& TerminalSession::sequences() const {
+  return shared.sequences;
 }
 
 int TerminalSession::input_fd() const {

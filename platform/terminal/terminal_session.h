@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/terminal/cell_picture.h"
+#include "platform/terminal/terminal_sequences.h"
 
 namespace toerma {
 
@@ -32,6 +33,8 @@ class TerminalSession {
   void restore();
 
   TerminalSize size() const;
+  // The escape sequences of this terminal (platform/terminal/terminal_sequences.h).
+  const TerminalSequences& sequences() const;
 
   // Where the keys come from: standard input, or the terminal itself when that is not one.
   int input_fd() const;
