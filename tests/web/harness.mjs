@@ -68,7 +68,8 @@ export const canvasRgba = page => page.evaluate(() => Array.from(
 // Serves the files of the site folder; the origin to load them from, and close().
 export async function serve(site) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                  '.wasm': 'application/wasm', '.png': 'image/png' };
+                  '.wasm': 'application/wasm', '.png': 'image/png',
+                  '.webmanifest': 'application/manifest+json' };
   const root = normalize(site + '/');
   const server = createServer((request, response) => {
     // A request for no file of the site (a folder, a name outside it, a broken escape) is
@@ -87,7 +88,14 @@ export async function serve(site) {
     response.end(readFileSync(file));
   });
   await new Promise(done => server.listen(0, '127.0.0.1', done));
-  return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+  // close() also ends the connections kept open, so that nothing answers any more.
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }
 
 // Starts the browser (CHROMIUM names another than /usr/bin/chromium); close() also removes its

@@ -32,6 +32,8 @@ async function downloaded(name) {
   return existsSync(path) ? readFileSync(path) : Buffer.alloc(0);
 }
 
+// Every request of the pages answered 404.
+const notFound = new Set();
 async function open(query = '', viewport = { width: 1920, height: 1080 }) {
   const page = await browser.newPage();
   // Every key press as it came out of the page's handlers: whether its default was prevented.
@@ -43,6 +45,7 @@ async function open(query = '', viewport = { width: 1920, height: 1080 }) {
   });
   await page.setViewport(viewport);
   page.on('pageerror', e => check(false, `no script error: ${e.message}`));
+  page.on('response', r => { if (r.status() === 404) notFound.add(r.url()); });
   await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => Module.page.shown.firstFrame !== null, { timeout: 20000 });
   return page;
@@ -297,7 +300,8 @@ try {
   await missing.close();
 
   // While the module loads the page says so; a module that cannot be fetched is told in words.
-  const unloaded = await browser.newPage();
+  const fresh = await browser.createBrowserContext();  // no service worker answers here yet
+  const unloaded = await fresh.newPage();
   await unloaded.setRequestInterception(true);
   unloaded.on('request', r => {
     if (r.url().endsWith('/toerma.wasm')) setTimeout(() => r.abort(), 1000);
@@ -310,7 +314,31 @@ try {
   const failedNotice = await unloaded.$eval('#notice', e => (e.hidden ? '' : e.textContent));
   check(loadingNotice.startsWith('Loading') && failedNotice.includes('could not be loaded'),
         `while loading the page says so ("${loadingNotice}"); a failed fetch is told: ${failedNotice}`);
-  await unloaded.close();
+  await fresh.close();
+
+  // After a first visit the site works without a network: the service worker's cache answers.
+  const away = await serve(site);
+  const visit = await browser.createBrowserContext();
+  const visitor = await visit.newPage();
+  await visitor.goto(`${away.origin}/`);
+  await visitor.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
+    .catch(() => null);
+  const cached = await visitor.evaluate(async () => {
+    const names = await caches.keys();
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const icons = await Promise.all(manifest.icons.map(async i => (await fetch(i.src)).ok));
+    return { names, name: manifest.name, icons: icons.length > 0 && icons.every(Boolean) };
+  });
+  check(cached.names.length === 1 && cached.name === 'toerma' && cached.icons,
+        `one cache of the site (${cached.names}), a manifest named toerma with its icons`);
+  away.close();
+  await visitor.setOfflineMode(true);
+  await visitor.reload();
+  await visitor.waitForFunction(() => Module.page.shown.firstFrame !== null, { timeout: 20000 }).catch(() => null);
+  await settle(visitor).catch(() => null);
+  check(differing(await canvasRgba(visitor), title) === 0,
+        'with the server gone and the network off, a reload shows the title frame: 0 pixels differ');
+  await visit.close();
 
   // Opened from a file, the page names the command that serves it, at once.
   const local = await browser.newPage();
@@ -419,6 +447,7 @@ try {
   check(differing(await canvasRgba(touched), expectedRgba('e.png')) === 0,
         'the E button types e');
   await touched.close();
+  check(notFound.size === 0, `no request of the pages is answered 404, the icon's among them (${[...notFound]})`);
 } finally {
   await chromium.close();
   server.close();

@@ -77,6 +77,7 @@ const toermaPage = (() => {
 
   // Loads the program: toerma.js, which fetches toerma.wasm. A page opened from a file cannot
   // fetch it: the page says so and how to serve it instead. fail(text) shows a message.
+  // Nothing is ever sent anywhere: the files come from the page's own server or its cache.
   function loadProgram(fail) {
     if (location.protocol === 'file:') {
       fail('This page cannot run from a file: the browser does not let it load toerma.wasm ' +
@@ -84,6 +85,8 @@ const toermaPage = (() => {
            'http://localhost:8000/ in the browser.');
       return;
     }
+    // After the first visit the service worker answers from its cache: the site works offline.
+    if (navigator.serviceWorker) navigator.serviceWorker.register('sw.js').catch(() => {});
     const script = document.createElement('script');
     script.src = 'toerma.js';
     script.async = true;
