@@ -66,9 +66,10 @@ class SeedStack {
          !paint_run_checking_row(s, y, left, right, paint_colour, next_y, border_colour);
 }
 
-}  // namespace
-
-bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumber border,
+// The fill itself; with watched, it also counts the pixels it paints and tells the watch as it
+// goes (a run at the PC's pace), else it is the plain loop, without a count to keep.
+template <bool watched>
+bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumber border,
                 int seed_capacity) {
   paint &= highest_colour;
   border &= highest_colour;
@@ -160,10 +161,10 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   // the border colour, and pushes nothing either); so that scan is skipped, which changes no
   // pixel and no use of the stack.
   int last_y = -1, last_left = 0, last_right = -1;
-  // The pixels of the spans painted, for the tally: one sum of their widths, kept in a register,
-  // handed over whenever the watch is due.
-  std::uint64_t painted = 0;
-  const std::uint64_t watch_interval = s.watch.interval();
+  // The pixels of the spans painted, for the tally: one sum of their widths, handed over
+  // whenever the watch is due. Not kept when nobody watches: 0, never reaching the interval.
+  [[maybe_unused]] std::uint64_t painted = 0;
+  [[maybe_unused]] const std::uint64_t watch_interval = s.watch.interval();
   auto covered_by_last = [&](int y, int left, int right) {
     // One jump on the three comparisons together, not one for each.
     return (y == last_y) & (last_left <= left) & (right <= last_right);
@@ -178,10 +179,12 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   };
 
   while (!stack.empty()) {
-    if (painted >= watch_interval) [[unlikely]] {
-      s.work.pixels_filled += painted;
-      painted = 0;
-      s.watch.tell();
+    if constexpr (watched) {
+      if (painted >= watch_interval) {
+        s.work.pixels_filled += painted;
+        painted = 0;
+        s.watch.tell();
+      }
     }
     int x, y;
     if (newest.known) {
@@ -221,7 +224,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
                (next_y = only_row_to_scan(y, left, right)) >= 0 &&
                paint_open_span(s, y, next_y, left, right, paint_colour, border_colour)) {
       // The scan of row next_y would push one seed, at L, whose run goes on to R.
-      painted += static_cast<unsigned>(right - left + 1);
+      if constexpr (watched) painted += static_cast<unsigned>(right - left + 1);
       last_y = y;
       last_left = left;
       last_right = right;
@@ -253,7 +256,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
             paint_run_checking_row(s, row, left, right, paint_colour, beyond, border_colour)) {
           break;
         }
-        painted += static_cast<unsigned>(right - left + 1);
+        if constexpr (watched) painted += static_cast<unsigned>(right - left + 1);
         last_y = row;
         row = beyond;
       }
@@ -266,7 +269,7 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
     } else {
       paint_run(s, y, left, right, paint);
     }
-    painted += static_cast<unsigned>(right - left + 1);  // 0 for the empty span
+    if constexpr (watched) painted += static_cast<unsigned>(right - left + 1);  // 0 if empty
     // The scans look at least at the pixel x = L.
     const int scan_right = std::max(left, right);
     if (y > y_min && !covered_by_last(y - 1, left, scan_right)) scan(y - 1, left, scan_right);
@@ -275,8 +278,17 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
     last_left = left;
     last_right = right;
   }
-  s.work.pixels_filled += painted;
+  if constexpr (watched) s.work.pixels_filled += painted;
   return ran_out;
+}
+
+}  // namespace
+
+bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumber border,
+                int seed_capacity) {
+  ++s.work.fills;
+  return s.watch.call ? fill_spans<true>(s, seed, paint, border, seed_capacity)
+                      : fill_spans<false>(s, seed, paint, border, seed_capacity);
 }
 
 void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::int16_t paint,

@@ -8,10 +8,13 @@
 namespace toerma {
 
 struct WorkTally {
-  std::uint64_t pixels_drawn = 0;   // pixels stepped by lines, box edges, filled boxes, figures
-  std::uint64_t pixels_filled = 0;  // pixels painted by area fills, each also read as it was found
-  std::uint64_t characters = 0;     // 8x8 character cells drawn
-  std::uint64_t block_pixels = 0;   // pixels cleared or moved many at once (clearing, scrolling)
+  std::uint64_t pixels_drawn = 0;  // pixels stepped by lines, box edges, filled boxes, figures
+  // Pixels painted by area fills, each also read as it was found; counted only while a watch
+  // is set (a run at the PC's pace), since the fill's loop is the system's hottest.
+  std::uint64_t pixels_filled = 0;
+  std::uint64_t fills = 0;         // area fills run
+  std::uint64_t characters = 0;    // 8x8 character cells drawn
+  std::uint64_t block_pixels = 0;  // pixels cleared or moved many at once (clearing, scrolling)
   friend bool operator==(const WorkTally&, const WorkTally&) = default;
 };
 

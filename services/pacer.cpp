@@ -22,6 +22,12 @@ Pacer::Step Pacer::checkpoint(Clock::time_point now, const WorkTally& work) {
   bool due = false;
   if (pace_ == Pace::instant) {
     countdown_ = statements_between_clock_reads;
+    // The first show a period after the first checkpoint: what is drawn at once is shown by
+    // the key wait after it, as it always was.
+    if (!anchored_) {
+      anchored_ = true;
+      next_show_ = now + live_period_;
+    }
     due = now >= next_show_;
   } else {
     countdown_ = 1;  // a statement can cost a long time on the PC: every one counts

@@ -68,8 +68,8 @@ class Pacer {
   Clock::time_point next_show_{};
   // PC's pace: the model's time of the next show, and the real time at the model's time 0.
   std::chrono::nanoseconds next_show_model_{};
-  bool anchored_ = false;
   Clock::time_point anchor_{};
+  bool anchored_ = false;  // the first checkpoint has been (either pace)
 };
 
 }  // namespace toerma

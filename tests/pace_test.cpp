@@ -24,6 +24,11 @@ using testing::GraphicsMachine;
 
 constexpr std::uint8_t box_mask = line_mask::first_point | line_mask::colour;
 
+// A watch that is never due: the fill counts its pixels and tells nobody.
+void watch_without_telling(Machine& m) {
+  m.screen.watch = {[](void*) {}, nullptr, ~std::uint64_t{0}};
+}
+
 struct TallyCase {
   const char* name;
   std::function<void(Machine&)> work;
@@ -47,15 +52,22 @@ TEST(WorkTally, EachServiceCountsItsWork) {
                    solid_line);
        },
        {.pixels_drawn = 50}},
-      {"a fill counts the pixels it paints, once each",
+      {"a watched fill counts the pixels it paints, once each",
        [](Machine& m) {
+         watch_without_telling(m);
          draw_line(m, box_mask | line_mask::outlined_box, 0, 0, 11, 11, 1, solid_line);
          fill_area(m, fill_mask::paint | fill_mask::border, 5, 5, 2, 1);
        },
-       {.pixels_drawn = 48, .pixels_filled = 100}},
+       {.pixels_drawn = 48, .pixels_filled = 100, .fills = 1}},
+      {"a fill not watched counts only itself",
+       [](Machine& m) { fill_area(m, fill_mask::paint, 5, 5, 2, 1); },
+       {.fills = 1}},
       {"a fill on its border colour paints nothing",
-       [](Machine& m) { fill_area(m, fill_mask::paint, 0, 0, 0, 0); },
-       {}},
+       [](Machine& m) {
+         watch_without_telling(m);
+         fill_area(m, fill_mask::paint, 0, 0, 0, 0);
+       },
+       {.fills = 1}},
       {"a circle counts four quarters of its radii",
        [](Machine& m) { draw_circle(m, circle_mask::colour, 100, 100, 10, 1, 0, 0, 0); },
        {.pixels_drawn = 4 * (10 + 8)}},
@@ -75,6 +87,7 @@ TEST(WorkTally, EachServiceCountsItsWork) {
     const WorkTally& w = t.m.screen.work;
     EXPECT_EQ(w.pixels_drawn - before.pixels_drawn, c.expected.pixels_drawn) << c.name;
     EXPECT_EQ(w.pixels_filled - before.pixels_filled, c.expected.pixels_filled) << c.name;
+    EXPECT_EQ(w.fills - before.fills, c.expected.fills) << c.name;
     EXPECT_EQ(w.characters - before.characters, c.expected.characters) << c.name;
     EXPECT_EQ(w.block_pixels - before.block_pixels, c.expected.block_pixels) << c.name;
   }
@@ -109,6 +122,8 @@ TEST(Pacer, InstantShowsAtMostAtTheLiveRateAndOnlyAChangedFrame) {
   const Pacer::Clock::time_point t0{};
   WorkTally work{.pixels_drawn = 1};
   ASSERT_TRUE(count(p, 1));
+  EXPECT_FALSE(p.checkpoint(t0 + 1s - 20ms, work).show) << "a period after the first checkpoint";
+  count(p, Pacer::statements_between_clock_reads);
   EXPECT_TRUE(p.checkpoint(t0 + 1s, work).show);
   // The clock is read again only after statements_between_clock_reads statements.
   EXPECT_FALSE(count(p, Pacer::statements_between_clock_reads - 1));
