@@ -253,6 +253,7 @@ try {
   };
   check(await tabTo('record'), 'Record is reached with Tab');
   await recorded.keyboard.press('Enter');
+  await axe(recorded, 'while it records');
   check(await recorded.evaluate(() => document.activeElement.id === 'screen' &&
                                       document.getElementById('record').textContent === 'Stop recording'),
         'Record starts a recording and gives the keys back to the screen');
