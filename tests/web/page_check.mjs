@@ -151,9 +151,13 @@ try {
   console.log(`after Ctrl+Break the page answers within ${slowest} ms`);
   check(slowest < 100 && await breaking.evaluate(() => Module.page.wakeOnKey !== null),
         'after Ctrl+Break at the title the page answers within 100 ms and the title waits');
+  const menuText = await breaking.evaluate(() => document.getElementById('screen-text').textContent);
   await press(breaking, 'c');
   check(differing(await canvasRgba(breaking), expectedRgba('c.png')) === 0,
         "then c shows the CGA demonstration's first frame");
+  check(menuText.includes('[C] = CGA') &&
+        await breaking.evaluate(() => document.getElementById('screen-text').textContent) !== menuText,
+        'the text of the screen holds "[C] = CGA" at the title and changes after c');
   await breaking.close();
 
   // Keys reach the program only while the canvas has the focus; Tab takes the focus on to the
@@ -447,6 +451,17 @@ try {
   await settle(touched);
   check(differing(await canvasRgba(touched), expectedRgba('e.png')) === 0,
         'the E button types e');
+  await touched.tap('#full-screen');
+  await touched.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => null);
+  check(await touched.evaluate(() => {
+    const keys = document.getElementById('touch-keys');
+    const box = keys.getBoundingClientRect();
+    const small = [...document.querySelectorAll('#bar button, #bar a')].filter(b => {
+      const r = b.getBoundingClientRect();
+      return r.width > 0 && (r.width < 44 || r.height < 44);
+    });
+    return document.fullscreenElement?.contains(keys) && box.height > 0 && small.length === 0;
+  }), 'in full screen the key buttons stay on the phone, every control at least 44x44 CSS px');
   await touched.close();
   check(notFound.size === 0, `no request of the pages is answered 404, the icon's among them (${[...notFound]})`);
 } finally {

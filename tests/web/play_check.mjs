@@ -269,6 +269,15 @@ try {
   await phone.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
   check(tapped === 0 && differing(await canvasRgba(phone), frameRgba(captured(keyProgram, ' x').png)) === 0,
         'on a phone the Space button and the field of letters type into the waiting program');
+  await phone.tap('#full-screen');
+  await phone.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => null);
+  check(await phone.evaluate(() => {
+    const small = [...document.querySelectorAll('button, select, #touch-keys input')].filter(b => {
+      const r = b.getBoundingClientRect();
+      return r.width > 0 && (r.width < 44 || r.height < 44);
+    });
+    return document.fullscreenElement?.contains(document.getElementById('touch-keys')) && small.length === 0;
+  }), 'in full screen the key buttons stay with the screen, every control at least 44x44 CSS px');
   await phone.close();
 
   // Opened from a file, the page names the command that serves it.
