@@ -193,6 +193,23 @@ try {
   check(Date.now() - stopAt < 1000, `Stop ends a run at the PC's pace at once (${Date.now() - stopAt} ms)`);
   await page.click('#pc-pace');
 
+  // Ctrl+Break while a program waits: its code 0 is read, the break stays pending, and the
+  // next wait leaves the page free.
+  await typeProgram(page, 'set_screen_mode 1\nread_keys k 1\nread_keys k 1\n');
+  await runByKeys(page);
+  await page.focus('#screen');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Pause');
+  await page.keyboard.up('Control');
+  await new Promise(done => setTimeout(done, 300));
+  const asked = Date.now();
+  const waits = await Promise.race([page.evaluate(() => document.body.dataset.state === 'running' &&
+                                                        Module.page.wakeOnKey !== null),
+                                    new Promise(done => setTimeout(() => done(false), 2000))]);
+  check(waits && Date.now() - asked < 100, 'after Ctrl+Break the program waits on and the page answers within 100 ms');
+  await page.click('#stop');
+  await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
+
   // On the title picture, as --after-title starts it.
   const onTitle = 'run_draw_string "C3 BM20,20 R80 D60 L80 U60"\n';
   await typeProgram(page, onTitle);
