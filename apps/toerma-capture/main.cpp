@@ -28,6 +28,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/png/frame_png.h"
 #include "platform/posix/output_file.h"
+#include "platform/posix/standard_descriptors.h"
 #include "platform/recording/gif_recording.h"
 #include "services/machine.h"
 #include "services/pacing.h"
@@ -214,6 +215,7 @@ int capture(const Options& o, const SystemRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  toerma::hold_standard_descriptors();
   // A reader of standard output that went away makes a write fail, which is reported, rather
   // than ending the tool before its other outputs are written.
   std::signal(SIGPIPE, SIG_IGN);

@@ -17,6 +17,7 @@
 #include "apps/tool-conventions/tool_command_line.h"
 #include "base/shown_name.h"
 #include "platform/posix/output_file.h"
+#include "platform/posix/standard_descriptors.h"
 #include "services/program_file.h"
 #include "services/program_open.h"
 #include "services/program_services.h"
@@ -88,6 +89,7 @@ bool standard_output_written() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  toerma::hold_standard_descriptors();
   toerma::tool::ToolCommandLine command_line(
       "toerma-pack", "Checks the text form of a program and writes its program file.");
   CLI::App& app = command_line.app();

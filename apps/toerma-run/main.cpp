@@ -17,6 +17,7 @@
 #include "apps/host_run/system_options.h"
 #include "apps/toerma-run/watched_run.h"
 #include "apps/tool-conventions/tool_command_line.h"
+#include "platform/posix/standard_descriptors.h"
 #include "services/program_open.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
@@ -56,6 +57,7 @@ std::unique_ptr<OpenedDevices> open_devices([[maybe_unused]] std::string& refusa
 }  // namespace
 
 int main(int argc, char** argv) {
+  toerma::hold_standard_descriptors();
   tool::ToolCommandLine command_line(
       "toerma-run",
       "Shows a program in a window, or in the terminal where there is no display, as C or E at "

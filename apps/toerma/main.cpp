@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "apps/host_run/host_run.h"
+#include "platform/posix/standard_descriptors.h"
 #include "title/title_program.h"
 #if TOERMA_HAVE_WINDOW
 #include "platform/window/window_host.h"
@@ -15,6 +16,7 @@
 #endif
 
 int main() {
+  toerma::hold_standard_descriptors();
   std::unique_ptr<toerma::OpenedDevices> devices;
   std::string refusal;  // why a terminal that is there cannot show the picture
 #if TOERMA_HAVE_WINDOW

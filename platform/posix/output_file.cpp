@@ -23,6 +23,7 @@
 #include <random>
 
 #include "base/shown_name.h"
+#include "platform/posix/standard_descriptors.h"
 
 namespace toerma {
 namespace {
@@ -197,7 +198,7 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
   if (const auto fd = descriptor_named(path, dash_is_stdout)) {
     if (path == "-") out->shown_ = "standard output";
     const int flags = ::fcntl(*fd, F_GETFL);
-    if (flags < 0) {
+    if (flags < 0 || standard_descriptor_held(*fd)) {
       fail(error, out->shown_, "not an open descriptor of this process");
       return nullptr;
     }

@@ -128,6 +128,12 @@ grep -q "standard output" err.txt || fail "standard output on a full device: $(c
 status=0
 "$capture" --dos-version 1.0 --keys q >&- 2>err.txt || status=$?
 [ "$status" -eq 1 ] || fail "closed standard output: status $status"
+# A file opened while standard output is closed does not take its place: the start-up message
+# fails as before and does not go into the trace.
+status=0
+"$capture" --dos-version 1.0 --program demo.stm --trace closed.json >&- 2>err.txt || status=$?
+[ "$status" -eq 1 ] || fail "closed standard output with a trace: status $status"
+! grep -q "Requires" closed.json || fail "the start-up message went into the trace"
 rm -f gone.json
 status=$(python3 - "$capture" <<'PY'
 import os, subprocess, sys
