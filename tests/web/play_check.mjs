@@ -116,6 +116,7 @@ try {
   await runByKeys(page);
   check(differing(await canvasRgba(page), frameRgba(captured(keyProgram).png)) === 0,
         'a typed program draws what toerma-capture --program draws: 0 pixels differ');
+  check(await page.$eval('#download-png', b => !b.disabled), 'PNG works while the program runs on');
   await page.focus('#screen');
   await page.keyboard.press('x');
   await new Promise(done => setTimeout(done, 50));
@@ -129,6 +130,9 @@ try {
   await page.click('#download-png');
   check((await downloaded('program.png')).equals(captured(keyProgram, 'x').png),
         'the PNG download is the file of toerma-capture --png');
+  await page.type('#source', '# more');
+  check(await text(page, 'status') === 'The text has changed since the last run: Run draws it.',
+        `an edit after a run: the status line no longer tells that run (${await text(page, 'status')})`);
 
   // A program that draws for ever without waiting leaves the page free, and Stop ends it.
   await typeProgram(page, 'set_screen_mode 1\nL:\ndraw_line 4E 0 0 319 199 1\njump L\n');
@@ -267,6 +271,44 @@ try {
   nativeRun('toerma-pack', endingProgram, ['-o', 'packed.prg']);
   check((await downloaded('TOERMA.CGA')).equals(readFileSync(join(work, 'packed.prg'))),
         "the downloaded program file is toerma-pack's output, byte for byte");
+  // The writer's text is never lost: the first edit after opening a link drops the link, and
+  // the text survives a reload; an example chosen can be undone.
+  const mine = 'set_screen_mode 1\n# mine\n';
+  await typeProgram(shared, mine);
+  check(await shared.evaluate(() => location.hash) === '', 'the first edit drops the link from the address');
+  await shared.reload();
+  await shared.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 20000 });
+  check(await shared.$eval('#source', e => e.value) === mine, 'an edit made after opening a link survives a reload');
+  const example = await shared.evaluate(() => toermaExamples[3].text);
+  await shared.select('#examples', '3');
+  check(await shared.$eval('#source', e => e.value) === example &&
+        await shared.$eval('#undo-example', b => !b.hidden), 'an example replaces the text, and Undo is offered');
+  await shared.click('#undo-example');
+  check(await shared.$eval('#source', e => e.value) === mine, 'Undo brings the text before the example back');
+
+  // Big texts are refused at once: a paste of 5 MB, a link of 1.5 MB.
+  const pasteMs = await shared.evaluate(() => {
+    const editor = document.getElementById('source');
+    editor.focus();
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', 'print_newline\n'.repeat(5 << 20 >> 4));
+    const start = performance.now();
+    editor.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+    return performance.now() - start;
+  });
+  check(pasteMs < 1000 && await shared.$eval('#source', e => e.value) === mine &&
+        (await text(shared, 'status')).startsWith('The text would be longer than any program'),
+        `a paste of 5 MB is refused within a second (${Math.round(pasteMs)} ms), the text kept`);
+  const long = await open(`${origin}/play.html#text=${'A'.repeat(1500000)}`);
+  check((await text(long, 'status')).startsWith("The link's text is longer than any program's text can be."),
+        `a link of 1.5 MB is refused: ${await text(long, 'status')}`);
+  await long.close();
+  // A damaged link keeps its warning, and says what the editor holds instead.
+  const damaged = await open(`${origin}/play.html#program=AAAA`);
+  check((await text(damaged, 'status')).startsWith('The link is damaged: it carries no program.'),
+        `a damaged link keeps its warning once the page is ready: ${await text(damaged, 'status')}`);
+  await damaged.close();
+
   check([...requested].every(o => o === origin), 'nothing is asked of another server');
 
   // On a phone: the key buttons and the field of letters type into a waiting program.

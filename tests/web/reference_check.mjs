@@ -1,7 +1,7 @@
 // reference.html, the reference as a page of the site, in Debian's chromium: every picture of
 // an example is there at its size and has its text, every link inside the page reaches a
 // heading, the headings' ids are unique, the tables have column headers, and the page links
-// back to play.html. Usage:
+// back to play.html, which links to it. Usage:
 //   node reference_check.mjs SITE_DIR
 // Exits 1 when a check fails.
 import { resolve } from 'node:path';
@@ -47,6 +47,9 @@ try {
     check(found.verbs.includes(verb), `the statement tables lack ${verb}`);
   }
   check(found.play, 'no link back to play.html');
+  await page.goto(`${server.origin}/play.html`, { waitUntil: 'domcontentloaded' });
+  check(await page.evaluate(() => !!document.querySelector('header a[href="reference.html"]')),
+        'play.html links to the reference');
 } finally {
   await chromium.close();
   server.close();

@@ -33,18 +33,25 @@ const stopKeyName = 'Ctrl+.';
 
 // --- The editor: a line number beside every line, one of them marked with a message.
 
+// The numbers follow the count of lines: only those that came or went are added or removed.
 let shownLines = 0;
 function numberLines() {
-  const lines = source.value.split('\n').length;
+  const text = source.value;
+  let lines = 1;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) ++lines;
   if (lines === shownLines) return;
-  const numbers = document.createDocumentFragment();
-  for (let n = 1; n <= lines; ++n) {
-    const number = document.createElement('div');
-    number.textContent = String(n);
-    number.dataset.line = String(n);
-    numbers.append(number);
+  if (lines > shownLines) {
+    const numbers = document.createDocumentFragment();
+    for (let n = shownLines + 1; n <= lines; ++n) {
+      const number = document.createElement('div');
+      number.textContent = String(n);
+      number.dataset.line = String(n);
+      numbers.append(number);
+    }
+    gutter.append(numbers);
+  } else {
+    while (gutter.childElementCount > lines) gutter.lastElementChild.remove();
   }
-  gutter.replaceChildren(numbers);
   shownLines = lines;
   gutter.scrollTop = source.scrollTop;
 }
@@ -87,16 +94,65 @@ function setText(text) {
   clearMarks();
 }
 
-// The text stays in this browser's storage, so that a reload does not lose it.
+// The text stays in this browser's storage, so that a reload does not lose it: written once
+// typing pauses, and at once when the page is left.
 const storedText = 'toerma-play-text';
+const keepAfterMs = 400;
+let keepTimer = null;
 function keepText() {
+  clearTimeout(keepTimer);
+  keepTimer = null;
   try { localStorage.setItem(storedText, source.value); } catch (e) { /* no storage here */ }
 }
+function keepTextSoon() {
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(keepText, keepAfterMs);
+}
+function keepPendingText() {
+  if (keepTimer !== null) keepText();
+}
+window.addEventListener('pagehide', keepPendingText);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') keepPendingText();
+});
 function keptText() {
   try { return localStorage.getItem(storedText); } catch (e) { return null; }
 }
 
-source.addEventListener('input', () => { numberLines(); clearMarks(); keepText(); });
+// The longest text a program can come from (longest_program_text of services/program_open.h,
+// which the program refuses past): each of the at most 65,535 bytes of its code from at most
+// four bytes of UTF-8. No character takes fewer bytes of UTF-8 than it takes places in a
+// string here, so a text of more places is longer than that too.
+const longestText = 4 * 65535;
+
+// A paste or a drop that would make the text longer than any program's text can be is not
+// taken: the editor would slow down with every key, and the text could never run.
+function refuseLongInput(e, added) {
+  const kept = source.value.length - (source.selectionEnd - source.selectionStart);
+  if (kept + added.length <= longestText) return;
+  e.preventDefault();
+  say(`The text would be longer than any program's text can be (${longestText} bytes): ` +
+      'what was pasted is not taken.');
+}
+source.addEventListener('paste', e => refuseLongInput(e, e.clipboardData?.getData('text/plain') ?? ''));
+source.addEventListener('drop', e => refuseLongInput(e, e.dataTransfer?.getData('text/plain') ?? ''));
+source.addEventListener('beforeinput', e => {
+  refuseLongInput(e, e.data ?? e.dataTransfer?.getData('text/plain') ?? '');
+});
+
+// What the status line said last of a run, while it still stands for the text.
+let runResult = null;
+source.addEventListener('input', () => {
+  numberLines();
+  clearMarks();
+  keepTextSoon();
+  hideUndo();
+  // The text is the writer's now: a reload keeps it, not the program of the link.
+  if (location.hash) history.replaceState(null, '', location.pathname + location.search);
+  if (runResult !== null && statusLine.textContent === runResult) {
+    say('The text has changed since the last run: Run draws it.');
+  }
+});
 source.addEventListener('scroll', () => { gutter.scrollTop = source.scrollTop; });
 for (const message of [textMessage, placeText]) {
   message.addEventListener('click', () => {
@@ -150,7 +206,7 @@ function run() {
   screenText.clear();
   shownFrame = false;
   setState('running');
-  statusLine.textContent = `Running: keys typed on the screen go to the program; ${stopKeyName} stops it.`;
+  say(`Running: keys typed on the screen go to the program; ${stopKeyName} stops it.`);
   canvas.focus();
   // Returns at the program's first wait; runEnded tells the end.
   withText((at, size) => Module._toerma_play_run(at, size, afterTitle.checked ? 1 : 0));
@@ -171,6 +227,12 @@ function fail(text) {
   statusLine.classList.add('problem');
 }
 
+// Says something in the status line, which no longer stands for a run's result.
+function say(text) {
+  statusLine.textContent = text;
+  runResult = null;
+}
+
 // The screen goes full screen with its key buttons, so that they stay at hand on a phone.
 const toggleFullScreen = () => toermaPage.toggleFullScreen(screenBox);
 
@@ -187,7 +249,9 @@ window.Module = {
       `toerma could not be loaded (${what}). Check the connection, then reload the page.` :
       `toerma stopped on a fault of its own (${what}). Reload the page to go on.`),
   onRuntimeInitialized() {
-    statusLine.textContent = 'Ready: Run (Ctrl+Enter) draws the program.';
+    // A damaged link's warning stays: the text shown is not the link's.
+    say(linkProblem ? `${linkProblem} Run (Ctrl+Enter) draws the text shown, which is ${linkFallback}.` :
+                      'Ready: Run (Ctrl+Enter) draws the program.');
     setState('idle');
   },
   page: {
@@ -199,7 +263,10 @@ window.Module = {
     showFrame(rgba, colours) {
       display.show(rgba);
       Module.page.shown.colours.set(colours);
-      shownFrame = true;
+      if (!shownFrame) {
+        shownFrame = true;
+        setState(state);  // the PNG button, also while the program runs on
+      }
     },
     reportError(text) {
       reportText.textContent += (reportText.textContent ? '\n' : '') + text.trimEnd();
@@ -224,18 +291,19 @@ window.Module = {
     runEnded(code, line, place) {
       const ended = state;
       if (code < 0) {
-        statusLine.textContent = 'The text is refused: nothing ran.';
+        say('The text is refused: nothing ran.');
       } else if (place) {
-        statusLine.textContent = 'The program ended with a run-time error.';
+        say('The program ended with a run-time error.');
         placeText.textContent = place;
         placeText.dataset.line = String(line);
         placeText.hidden = false;
         markLine(line, place);
       } else {
-        statusLine.textContent = ended === 'stopping' ? 'Stopped.' :
+        say(ended === 'stopping' ? 'Stopped.' :
             shownFrame ? `The program has ended (exit code ${code}).` :
-                         'The program has ended without showing the graphics screen.';
+                         'The program has ended without showing the graphics screen.');
       }
+      runResult = statusLine.textContent;
       document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
       setState('idle');
       if (ended === 'restarting') {
@@ -281,11 +349,11 @@ async function linkFragment(text) {
   return '#text=' + base64url(bytes);
 }
 
-// The longest text a program can come from (longest_program_text of services/program_open.h,
-// which the program refuses past): each of the at most 65,535 bytes of its code from at most
-// four bytes of UTF-8. A link that inflates to more carries no program; the inflating stops
-// there, before the link is opened, so that a short link cannot fill the memory.
-const longestText = 4 * 65535;
+// A link that inflates to more than the longest text carries no program; the inflating stops
+// there, before the link is opened, so that a short link cannot fill the memory. A link whose
+// letters alone are more than the longest text needs (base64, and what deflate adds at most)
+// is not even decoded.
+const longestLink = Math.ceil((longestText + 1024) * 4 / 3);
 
 async function inflated(bytes) {
   const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'))
@@ -307,6 +375,9 @@ async function inflated(bytes) {
 
 // The text a fragment carries, or nothing.
 async function textOfFragment(fragment) {
+  if (fragment.length > longestLink + '#program='.length) {
+    throw new RangeError('the link is longer than the longest text needs');
+  }
   const found = /^#(program|text)=([A-Za-z0-9_-]*)$/.exec(fragment);
   if (!found) return null;
   let bytes = fromBase64url(found[2]);
@@ -322,24 +393,29 @@ async function share() {
   shareLink.select();
   try {
     await navigator.clipboard.writeText(location.href);
-    statusLine.textContent = 'The link to this program is copied.';
+    say('The link to this program is copied.');
   } catch (e) {
-    statusLine.textContent = 'The link to this program is in the address bar.';
+    say('The link to this program is in the address bar.');
   }
 }
 
+// What is wrong with the link the page was opened with, and what the editor shows instead.
+let linkProblem = null;
+let linkFallback = '';
 async function openFragment() {
   let text = null;
+  linkProblem = null;
   try {
     text = await textOfFragment(location.hash);
   } catch (e) {
-    statusLine.textContent = e instanceof RangeError ?
+    linkProblem = e instanceof RangeError ?
         "The link's text is longer than any program's text can be." :
         'The link is damaged: it carries no program.';
+    say(linkProblem);
   }
   if (text === null) return false;
   setText(text);
-  if (state !== 'loading') statusLine.textContent = 'The program of the link: Run draws it.';
+  if (state !== 'loading') say('The program of the link: Run draws it.');
   return true;
 }
 
@@ -347,11 +423,36 @@ async function openFragment() {
 
 const examples = document.getElementById('examples');
 toermaExamples.forEach((example, i) => examples.add(new Option(example.name, String(i))));
+// Choosing an example replaces the text; Undo brings the writer's text back until the example
+// is edited.
+const undoExample = document.getElementById('undo-example');
+let textBeforeExample = null;
+function hideUndo() {
+  textBeforeExample = null;
+  undoExample.hidden = true;
+}
 examples.addEventListener('change', () => {
   if (examples.value === '') return;
-  setText(toermaExamples[Number(examples.value)].text);
+  const example = toermaExamples[Number(examples.value)];
+  const before = source.value;
+  setText(example.text);
   keepText();
   examples.value = '';
+  if (before !== '' && before !== example.text) {
+    textBeforeExample = before;
+    undoExample.hidden = false;
+    say(`The example "${example.name}" replaced the text: Undo brings the text back.`);
+  } else {
+    hideUndo();
+  }
+  source.focus();
+});
+undoExample.addEventListener('click', () => {
+  if (textBeforeExample === null) return;
+  setText(textBeforeExample);
+  keepText();
+  hideUndo();
+  say('The text before the example is back.');
   source.focus();
 });
 
@@ -390,7 +491,10 @@ window.addEventListener('hashchange', openFragment);
 setState(state);
 openFragment().then(opened => {
   if (opened || source.value !== '') return;
-  setText(keptText() ?? toermaExamples.find(e => !e.name.startsWith('Sample'))?.text ?? '');
+  const kept = keptText();
+  setText(kept ?? toermaExamples.find(e => !e.name.startsWith('Sample'))?.text ?? '');
+  linkFallback = kept !== null ? 'the text kept from the last visit' : 'the first example';
+  if (linkProblem) say(`${linkProblem} The editor holds ${linkFallback}.`);
 });
 numberLines();
 toermaPage.loadProgram(fail);
