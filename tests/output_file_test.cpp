@@ -235,6 +235,33 @@ TEST(OutputFile, ADescriptorNamedByItsPathIsWrittenAsItWasOpened) {
   ::close(appending);
 }
 
+// Two outputs of one run that would write into one file: by descriptor, path or inode.
+TEST(OutputFile, TwoOutputsAreOneFileByDescriptorPathOrInode) {
+  TempDir dir;
+  dir.write("a.png", bytes_of("a"));
+  const std::string a = (dir.path() / "a.png").string();
+  const std::string linked = (dir.path() / "linked.png").string();
+  ASSERT_EQ(::link(a.c_str(), linked.c_str()), 0);
+  const std::string fresh = (dir.path() / "new.png").string();
+  const struct {
+    std::string first, second;
+    bool one;
+  } cases[] = {
+      {"-", "-", true},
+      {"-", "/dev/stdout", true},
+      {"/dev/fd/1", "/proc/self/fd/1", true},
+      {"-", "/dev/stderr", false},
+      {"-", a, false},
+      {a, a, true},
+      {a, linked, true},
+      {fresh, fresh, true},
+      {a, fresh, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(outputs_are_one_file(c.first, c.second, true), c.one) << c.first << " " << c.second;
+  }
+}
+
 // A pipe whose reader is slow to start gets the whole of a write much larger than the pipe
 // holds: the write waits for the reader, on a pipe opened by name and on a descriptor that was
 // left non-blocking by whoever opened it.

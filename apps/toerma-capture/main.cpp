@@ -278,6 +278,18 @@ int main(int argc, char** argv) {
     std::cerr << "toerma-capture: --record: this build makes no GIF files\n";
     return bad_usage;
   }
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--png", &o.png}, {"--state", &o.state}, {"--trace", &o.trace}, {"--record", &o.record}};
+  for (auto a = std::begin(outputs); a != std::end(outputs); ++a) {
+    for (auto b = a + 1; b != std::end(outputs); ++b) {
+      if (a->second->empty() || b->second->empty()) continue;
+      if (outputs_are_one_file(*a->second, *b->second, true)) {
+        std::cerr << "toerma-capture: " << a->first << " and " << b->first
+                  << " name the same file: " << shown_name(*b->second) << "\n";
+        return bad_usage;
+      }
+    }
+  }
   SystemRun run = run_title_system;
   for (const std::string* output : {&o.png, &o.state, &o.trace, &o.record}) {
     if (output->empty() || o.program.empty()) continue;

@@ -342,6 +342,16 @@ std::optional<std::string> output_is_input(const std::string& path,
   return std::nullopt;
 }
 
+bool outputs_are_one_file(const std::string& a, const std::string& b, bool dash_is_stdout) {
+  const auto fd_a = descriptor_named(a, dash_is_stdout);
+  const auto fd_b = descriptor_named(b, dash_is_stdout);
+  if (fd_a || fd_b) return fd_a == fd_b;
+  if (a == b) return true;
+  struct stat st_a, st_b;
+  return ::stat(a.c_str(), &st_a) == 0 && ::stat(b.c_str(), &st_b) == 0 && S_ISREG(st_a.st_mode) &&
+         same_file(st_a, st_b);
+}
+
 NewFileResult write_new_file(const std::string& path, std::span<const std::uint8_t> bytes,
                              std::string* error) {
   // O_EXCL fails on any name that exists, a dangling symlink included, and follows no link.

@@ -63,6 +63,11 @@ std::optional<std::string> output_is_input(const std::string& path,
                                            const std::vector<std::string>& inputs,
                                            bool dash_is_stdout = false);
 
+// Whether two outputs would write into one file: the same descriptor by name ("-" and
+// /dev/stdout), the same path, or the same existing regular file (device and inode), so that one
+// would replace or mix with the other.
+bool outputs_are_one_file(const std::string& a, const std::string& b, bool dash_is_stdout = false);
+
 enum class NewFileResult { written, name_taken, failed };
 // Writes bytes to a file made at path, which must name nothing yet, not even a dangling symlink
 // (name_taken). A failed write leaves no file behind.
