@@ -221,6 +221,12 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   cga=$source_dir/examples/cga.stm
   "$build/toerma-capture" --program "$cga" --after-title --png "$work/cga.png" >/dev/null ||
     fail "toerma-capture could not write the CGA frame"
+  # Without a program, the title program as toerma runs it.
+  start_run run_title "" "" "$build/toerma-run"
+  wait_for_picture run_title
+  tm send-keys -t check:run_title q
+  check_restored run_title
+  [ "$(exit_code_of run_title)" = 0 ] || fail "toerma-run without a program: exit code $(exit_code_of run_title)"
   start_run run "" "" "$build/toerma-run" "$cga"
   reference=$work/cga.png wait_for_picture run
   tm send-keys -t check:run q

@@ -310,12 +310,19 @@ retry 20 shows_title_frame || fail "the title at the PC's pace is not finished w
 xdotool mousemove --window "$wid" 10 10 windowfocus "$wid" key q
 retry 10 ended || fail "the title at the PC's pace did not end on the key q"
 exits_with_zero "of the title at the PC's pace"
-(cd "$work" && exec "$build/toerma-run" --pace pc >"$work/stdout" 2>"$work/stderr") &
-program_pid=$!
-retry 20 window_shown '^toerma$' || fail "no window for the title at the PC's pace"
-kill -s TERM "$program_pid"
-retry 2 ended || fail "the title at the PC's pace did not end at once on SIGTERM"
-exits_with_zero "after SIGTERM ended the title at the PC's pace"
+ends_paced_title() {
+  (cd "$work" && exec "$build/toerma-run" --pace pc >"$work/stdout" 2>"$work/stderr") &
+  program_pid=$!
+  retry 20 window_shown '^toerma$' || fail "no window for the title at the PC's pace ($1)"
+  case $1 in
+    close) "$build/window_close_request" "$wid" || fail "the close request was not sent" ;;
+    *) kill -s "$1" "$program_pid" ;;
+  esac
+  retry 2 ended || fail "the title at the PC's pace did not end at once on $1"
+  exits_with_zero "after $1 ended the title at the PC's pace"
+}
+ends_paced_title TERM
+[ -x "$build/window_close_request" ] && ends_paced_title close
 
 # toerma-run --watch runs the program again on each save, in the same window: a program that
 # has ended, one that waits for a key and one that computes without reading keys all give way
