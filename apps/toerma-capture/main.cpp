@@ -16,6 +16,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/host_run/host_run.h"
 #include "apps/host_run/system_options.h"
@@ -92,8 +93,21 @@ const FramePixels* frame_to_write(const HeadlessDisplay& display, const ShownCol
   return nullptr;
 }
 
+// Whether the output at path is one of the run's inputs, which it must not replace: then it is
+// told, and not written.
+bool is_an_input(const std::string& path, const std::vector<std::string>& inputs) {
+  const auto input = output_is_input(path, inputs, true);
+  if (input) {
+    std::cerr << "toerma-capture: not writing " << shown_name(path)
+              << ": it is the same file as the program " << shown_name(*input) << "\n";
+  }
+  return input.has_value();
+}
+
 // "-" is standard output.
-bool write_output(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool write_output(const std::string& path, std::span<const std::uint8_t> bytes,
+                  const std::vector<std::string>& inputs) {
+  if (is_an_input(path, inputs)) return false;
   std::string error;
   if (!write_output_file(path, bytes, &error, true)) {
     std::cerr << "toerma-capture: cannot write " << error << "\n";
@@ -102,9 +116,10 @@ bool write_output(const std::string& path, std::span<const std::uint8_t> bytes) 
   return true;
 }
 
-bool write_text_file(const std::string& path, const std::string& text) {
+bool write_text_file(const std::string& path, const std::string& text,
+                     const std::vector<std::string>& inputs) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  return write_output(path, {bytes, text.size()});
+  return write_output(path, {bytes, text.size()}, inputs);
 }
 
 int capture(const Options& o, const SystemRun& run) {
@@ -141,6 +156,12 @@ int capture(const Options& o, const SystemRun& run) {
   std::optional<int> exit_code;
   bool stopped = false;
   bool ok = true;
+  // The run's inputs: the program of --program and every program file the run launched.
+  const auto run_inputs = [&] {
+    std::vector<std::string> inputs = host.system.files_opened();
+    if (!o.program.empty()) inputs.push_back(o.program);
+    return inputs;
+  };
   try {
     try {
       exit_code = run(m);
@@ -149,7 +170,11 @@ int capture(const Options& o, const SystemRun& run) {
     }
     if (trace) {
       trace->finish(m, !exit_code && !stopped);
-      trace_output->finish();
+      if (is_an_input(o.trace, run_inputs())) {
+        ok = false;  // the unfinished output leaves the file as it was
+      } else {
+        trace_output->finish();
+      }
     }
   } catch (const TraceWriteFailed& e) {
     // The run ends at the first line that cannot be written; a file it was to replace stays.
@@ -157,6 +182,7 @@ int capture(const Options& o, const SystemRun& run) {
     ok = false;
   }
   trace_output.reset();
+  const std::vector<std::string> inputs = run_inputs();
 
   write_reports(host.display.reports);
   if (o.text_program) {
@@ -182,7 +208,7 @@ int capture(const Options& o, const SystemRun& run) {
       if (png.empty()) {
         std::cerr << "toerma-capture: " << shown_name(o.png) << ": cannot make the PNG\n";
       }
-      ok = !png.empty() && write_output(o.png, png) && ok;
+      ok = !png.empty() && write_output(o.png, png, inputs) && ok;
     } else {
       // After a report that came before the graphics screen, no frame exists: the run's
       // status says what happened, and the file is not written.
@@ -197,7 +223,7 @@ int capture(const Options& o, const SystemRun& run) {
     if (const FramePixels* frame = frame_to_write(host.display, &colours)) {
       const auto gif = recording->finish(*frame, *colours, &error);
       if (!gif) std::cerr << "toerma-capture: " << shown_name(o.record) << ": " << error << "\n";
-      ok = gif && write_output(o.record, *gif) && ok;
+      ok = gif && write_output(o.record, *gif, inputs) && ok;
     } else {
       std::cerr << "toerma-capture: no graphics frame exists, so " << shown_name(o.record)
                 << " is not written: the program never showed the graphics screen\n";
@@ -205,7 +231,7 @@ int capture(const Options& o, const SystemRun& run) {
     }
   }
   if (!o.state.empty()) {
-    ok = write_text_file(o.state, capture_state_json(m, host, exit_code, stopped)) && ok;
+    ok = write_text_file(o.state, capture_state_json(m, host, exit_code, stopped), inputs) && ok;
   }
   if (!ok) return output_failed;
   if (reported) return ended_with_report;
@@ -291,11 +317,10 @@ int main(int argc, char** argv) {
     }
   }
   SystemRun run = run_title_system;
+  // Refused before the run when the output is the program named; a program file the run
+  // launches is known only after it, and refused then.
   for (const std::string* output : {&o.png, &o.state, &o.trace, &o.record}) {
-    if (output->empty() || o.program.empty()) continue;
-    if (const auto input = output_is_input(*output, {o.program}, true)) {
-      std::cerr << "toerma-capture: not writing " << shown_name(*output)
-                << ": it is the same file as the program " << shown_name(*input) << "\n";
+    if (!output->empty() && !o.program.empty() && is_an_input(*output, {o.program})) {
       return output_failed;
     }
   }

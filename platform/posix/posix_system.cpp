@@ -83,6 +83,9 @@ FileResult PosixSystem::open_read(const std::string& name) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   open_.push_back(fd);
+  if (std::find(files_opened_.begin(), files_opened_.end(), found.path) == files_opened_.end()) {
+    files_opened_.push_back(found.path);
+  }
   return {.handle = fd};
 }
 

@@ -41,6 +41,9 @@ class PosixSystem : public System {
   // the program wrote after it is kept in stdout_text only.
   int stdout_failure() const { return stdout_failure_; }
   int open_file_count() const { return static_cast<int>(open_.size()); }
+  // The path of every file opened so far, each once: the inputs of the run, which a tool's
+  // output must not replace.
+  const std::vector<std::string>& files_opened() const { return files_opened_; }
   Settings& settings() { return settings_; }
 
  private:
@@ -48,6 +51,7 @@ class PosixSystem : public System {
   std::string stdout_;
   int stdout_failure_ = 0;
   std::vector<int> open_;
+  std::vector<std::string> files_opened_;
 };
 
 }  // namespace toerma

@@ -261,7 +261,8 @@ lines = [json.loads(l) for l in open("trace.txt")]
 assert lines[0]["verb"] == "set_screen_mode" and lines[-1]["verb"] == "print_text", lines' ||
   fail "--trace - is not the trace"
 
-# 13. An output that is the program of the run is refused, and the program stays.
+# 13. An output that is a program of the run is refused, and the program stays: the program
+# named, or a program file that the run launched.
 cp demo.stm same.stm
 ln -s same.stm same-link
 for option in --trace --png --state; do
@@ -270,6 +271,15 @@ for option in --trace --png --state; do
   [ "$status" -eq 1 ] || fail "$option over the program: status $status"
   grep -q "same-link.*same.stm" err.txt || fail "$option over the program: $(cat err.txt)"
   cmp -s same.stm demo.stm || fail "$option over the program changed it"
+done
+mkdir launched
+cp "$build/TOERMA.CGA" launched/
+for option in --trace --png --state --record; do
+  status=0
+  "$capture" --dir launched --keys cq "$option" launched/TOERMA.CGA >out.txt 2>err.txt || status=$?
+  [ "$status" -eq 1 ] || fail "$option over the launched program: status $status"
+  grep -q "same file as the program" err.txt || fail "$option over the launched program: $(cat err.txt)"
+  cmp -s launched/TOERMA.CGA "$build/TOERMA.CGA" || fail "$option over the launched program changed it"
 done
 
 # 14. A run that never ends: the trace stops at the first line that cannot be written (status
