@@ -117,6 +117,14 @@ try {
   check(differing(await canvasRgba(page), frameRgba(captured(keyProgram).png)) === 0,
         'a typed program draws what toerma-capture --program draws: 0 pixels differ');
   check(await page.$eval('#download-png', b => !b.disabled), 'PNG works while the program runs on');
+  // The text in colour, by the editors' token classes: the figure verb and its mask, numbers, a
+  // comment, a string.
+  const coloured = await page.evaluate(() => Array.from(document.querySelectorAll('#colours span'),
+                                                         s => `${s.className}:${s.textContent}`));
+  for (const piece of ['tok-verb:draw_circle', 'tok-mask:08', 'tok-number:160', 'tok-comment:# a cyan disc',
+                       'tok-string:"Hallo"', 'tok-verb:read_keys']) {
+    check(coloured.includes(piece), `the editor shows ${piece} in its colour`);
+  }
   await page.focus('#screen');
   await page.keyboard.press('x');
   await new Promise(done => setTimeout(done, 50));

@@ -9,6 +9,7 @@
 (() => {
 
 const source = document.getElementById('source');
+const colours = document.getElementById('colours');
 const gutter = document.getElementById('gutter');
 const canvas = document.getElementById('screen');
 const display = toermaPage.screen(canvas);
@@ -56,6 +57,28 @@ function numberLines() {
   gutter.scrollTop = source.scrollTop;
 }
 
+// The colours behind the text, made again once a frame for the text as it stands; a line
+// already coloured is taken as it was.
+let colouredLines = new Map();
+let colourFrame = 0;
+function colourText() {
+  colourFrame = 0;
+  const made = new Map();
+  const html = source.value.split('\n').map(line => {
+    let lineHtml = made.get(line) ?? colouredLines.get(line);
+    if (lineHtml === undefined) lineHtml = toermaHighlight.lineHtml(line);
+    made.set(line, lineHtml);
+    return lineHtml;
+  });
+  colouredLines = made;
+  colours.innerHTML = html.join('\n') + '\n';
+  colours.scrollTop = source.scrollTop;
+  colours.scrollLeft = source.scrollLeft;
+}
+function colourSoon() {
+  if (!colourFrame) colourFrame = requestAnimationFrame(colourText);
+}
+
 function clearMarks() {
   for (const marked of gutter.querySelectorAll('.marked')) {
     marked.classList.remove('marked');
@@ -91,6 +114,7 @@ function setText(text) {
   source.value = text;
   source.scrollTop = 0;
   numberLines();
+  colourText();
   clearMarks();
 }
 
@@ -144,6 +168,7 @@ source.addEventListener('beforeinput', e => {
 let runResult = null;
 source.addEventListener('input', () => {
   numberLines();
+  colourSoon();
   clearMarks();
   keepTextSoon();
   hideUndo();
@@ -153,7 +178,10 @@ source.addEventListener('input', () => {
     say('The text has changed since the last run: Run draws it.');
   }
 });
-source.addEventListener('scroll', () => { gutter.scrollTop = source.scrollTop; });
+source.addEventListener('scroll', () => {
+  gutter.scrollTop = colours.scrollTop = source.scrollTop;
+  colours.scrollLeft = source.scrollLeft;
+});
 for (const message of [textMessage, placeText]) {
   message.addEventListener('click', () => {
     if (message.dataset.line) goToLine(Number(message.dataset.line));
