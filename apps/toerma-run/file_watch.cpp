@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/shown_name.h"
+
 namespace toerma {
 
 FileWatch::FileWatch(const std::string& path, std::function<void()> saved)
@@ -23,7 +25,7 @@ FileWatch::FileWatch(const std::string& path, std::function<void()> saved)
   if (inotify_ < 0 ||
       ::inotify_add_watch(inotify_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0 ||
       ::pipe2(stop_, O_CLOEXEC) != 0) {
-    error_ = "cannot watch " + folder + ": " + std::strerror(errno);
+    error_ = "cannot watch " + shown_name(folder) + ": " + std::strerror(errno);
     return;
   }
   thread_ = std::thread([this] { watch(); });

@@ -5,7 +5,22 @@
 #include <set>
 #include <sstream>
 
+#include "base/shown_name.h"
+
 namespace toerma::tool {
+namespace {
+
+// Each line of the message after the tool's name. What the message echoes of the command line
+// (a file name, a folder, a value) is shown with its control characters escaped, so that it
+// cannot drive the terminal; text escaped already stays as it is.
+void say(const std::string& name, const std::string& message) {
+  std::istringstream lines(message);
+  for (std::string line; std::getline(lines, line);) {
+    std::cerr << name << ": " << shown_name(line) << "\n";
+  }
+}
+
+}  // namespace
 
 ToolCommandLine::ToolCommandLine(std::string name, const std::string& description,
                                  const std::string& exit_status)
@@ -60,13 +75,12 @@ std::optional<int> ToolCommandLine::parse(int argc, char** argv) {
 }
 
 int ToolCommandLine::fail(const std::string& message) const {
-  std::cerr << name_ << ": " << message << "\n";
+  say(name_, message);
   return failure;
 }
 
 int ToolCommandLine::usage_error(const std::string& message) const {
-  std::istringstream lines(message);
-  for (std::string line; std::getline(lines, line);) std::cerr << name_ << ": " << line << "\n";
+  say(name_, message);
   std::cerr << name_ << ": see " << name_ << " --help\n";
   return bad_usage;
 }

@@ -93,6 +93,9 @@ names=(
   "toerma-pack: a source that is not there" "gone${esc}]0;x.stm" -o m.prg
   "toerma-pack: an output into no folder" m.stm -o "none/out${esc}[2J.prg"
   "toerma-capture: an output into no folder" --keys q --state "none/out${esc}[2J.json"
+  "toerma-pack: a second source, which the parser does not expect" m.stm "two${esc}[2J.stm"
+  "toerma-capture: a --dir that is not there" --keys q --dir "none${esc}[2J"
+  "toerma-run: a --dir that is not there" --dir "none${esc}[2J" m.stm
 )
 printf 'clear_screen\n' >m.stm
 i=0
