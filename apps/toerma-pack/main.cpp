@@ -6,9 +6,7 @@
 // is warned of as "SOURCE:LINE:COLUMN: warning: ..." and still packed; --explain VERB MASK
 // says what a mask means.
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -74,16 +72,7 @@ int print_explanation(const toerma::tool::ToolCommandLine& command_line,
                                     "' takes no mask (draw_line, draw_circle and fill_area do)");
   }
   std::cout << *text;
-  return toerma::tool::success;
-}
-
-// Whether all that went to standard output reached it (errno says why not).
-bool standard_output_written() {
-  errno = 0;
-  std::cout.flush();
-  if (std::cout) return true;
-  if (errno == 0) errno = EIO;
-  return false;
+  return command_line.written_to_standard_output();
 }
 
 }  // namespace
@@ -161,8 +150,9 @@ int main(int argc, char** argv) {
   } catch (const toerma::ProgramTextError& e) {
     return command_line.fail(shown + ":" + std::to_string(e.line()) + ": " + e.reason());
   }
-  if ((listing || where) && !standard_output_written()) {
-    return command_line.fail(std::string("cannot write standard output: ") + std::strerror(errno));
+  if (listing || where) {
+    const int status = command_line.written_to_standard_output();
+    if (status != toerma::tool::success) return status;
   }
   if (output.empty()) return toerma::tool::success;
 

@@ -1,6 +1,8 @@
 // The shared command-line conventions of the tools.
 #include "apps/tool-conventions/tool_command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -67,7 +69,10 @@ std::optional<int> ToolCommandLine::parse(int argc, char** argv) {
   try {
     app_.parse(argc, argv);
   } catch (const CLI::Success& e) {
-    return app_.exit(e);  // --help and the like: written to standard output, status 0
+    // --help and the like: written to standard output, status 0 once it is there.
+    errno = 0;
+    const int status = app_.exit(e);
+    return status == success ? written_to_standard_output() : status;
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());
   }
@@ -77,6 +82,16 @@ std::optional<int> ToolCommandLine::parse(int argc, char** argv) {
 int ToolCommandLine::fail(const std::string& message) const {
   say(name_, message);
   return failure;
+}
+
+int ToolCommandLine::written_to_standard_output() const {
+  // A write that failed already left its reason in errno.
+  if (std::cout) {
+    errno = 0;
+    std::cout.flush();
+  }
+  if (std::cout) return success;
+  return fail(std::string("cannot write standard output: ") + std::strerror(errno ? errno : EIO));
 }
 
 int ToolCommandLine::usage_error(const std::string& message) const {

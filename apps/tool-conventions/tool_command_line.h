@@ -38,6 +38,9 @@ class ToolCommandLine {
   // line found by the tool itself.
   int fail(const std::string& message) const;
   int usage_error(const std::string& message) const;
+  // The status of a job whose result went to standard output: success when all of it reached
+  // standard output, else a failure told as "NAME: cannot write standard output: reason".
+  int written_to_standard_output() const;
 
  private:
   std::optional<std::string> option_taken_as_value(int argc, char** argv);

@@ -246,16 +246,17 @@ LD_PRELOAD=$shim ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_or
 grep -q "synced.prg: Input/output error" "$work/sync.txt" || fail "a failing fsync: $(cat "$work/sync.txt")"
 [[ $(cat "$work/synced.prg") == old ]] || fail "a failing fsync replaced the old file"
 
-# Standard output for --listing and --where: a failed write is status 1 with a message.
+# Standard output for --listing, --where, --explain, --help and --version: a failed write is
+# status 1 with a message.
 first=$("$pack" --listing "$src" | awk '$2 ~ /^[0-9]+$/ && !found {print $1; found = 1}')
-for args in "--listing" "--where $first"; do
+for args in "--listing $src" "--where $first $src" "--explain draw_line 4E" "--help" "--version"; do
   for redirect in full closed; do
     status=0
     # shellcheck disable=SC2086
     if [[ $redirect == full ]]; then
-      "$pack" $args "$src" >/dev/full 2>"$work/stdout.txt" || status=$?
+      "$pack" $args >/dev/full 2>"$work/stdout.txt" || status=$?
     else
-      "$pack" $args "$src" >&- 2>"$work/stdout.txt" || status=$?
+      "$pack" $args >&- 2>"$work/stdout.txt" || status=$?
     fi
     [[ $status -eq 1 ]] || fail "$args with standard output $redirect: status $status"
     grep -q "cannot write standard output" "$work/stdout.txt" ||
