@@ -105,7 +105,9 @@ bool same_file(const struct stat& a, const struct stat& b) {
 int make_temporary(int folder, const std::string& name, std::string& temporary) {
   static std::atomic<unsigned> made{0};
   std::random_device random;
-  const std::string stem = "." + name.substr(0, longest_temporary_stem) + ".";
+  // Built by appending: GCC 12 at -O3 warns of an overlap that is not there in "." + name.
+  std::string stem = ".";
+  stem.append(name, 0, longest_temporary_stem).push_back('.');
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%08x%04x", random(), (made++ + ::getpid()) & 0xFFFF);
