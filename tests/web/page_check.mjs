@@ -136,21 +136,24 @@ try {
 
   // Ctrl+Break at the title: its code 0 is read and ignored, the break stays pending, and the
   // page keeps answering while the title waits on; then c starts the CGA demonstration.
+  // A page that spins answers nothing, not even the key press: then the run ends here.
   const breaking = await open();
   await settle(breaking);
+  const answered = promise => Promise.race([promise.then(() => true, () => false),
+                                            new Promise(resolve => setTimeout(() => resolve(false), 2000))]);
   await breaking.keyboard.down('Control');
-  await breaking.keyboard.press('Pause');
-  await breaking.keyboard.up('Control');
-  let slowest = 0;
-  for (let i = 0; i < 10; ++i) {
+  let slowest = await answered(breaking.keyboard.press('Pause')) ? 0 : Infinity;
+  await answered(breaking.keyboard.up('Control'));
+  for (let i = 0; i < 10 && slowest < Infinity; ++i) {
     const asked = Date.now();
-    await Promise.race([breaking.evaluate(() => 0), new Promise(resolve => setTimeout(resolve, 2000))]);
+    if (!await answered(breaking.evaluate(() => 0))) slowest = Infinity;
     slowest = Math.max(slowest, Date.now() - asked);
     await new Promise(resolve => setTimeout(resolve, 100));
   }
   console.log(`after Ctrl+Break the page answers within ${slowest} ms`);
-  check(slowest < 100 && await breaking.evaluate(() => Module.page.wakeOnKey !== null),
-        'after Ctrl+Break at the title the page answers within 100 ms and the title waits');
+  const waiting = slowest < 100 && await breaking.evaluate(() => Module.page.wakeOnKey !== null);
+  check(waiting, 'after Ctrl+Break at the title the page answers within 100 ms and the title waits');
+  if (!waiting) throw new Error('the page no longer answers after Ctrl+Break');
   const menuText = await breaking.evaluate(() => document.getElementById('screen-text').textContent);
   await press(breaking, 'c');
   check(differing(await canvasRgba(breaking), expectedRgba('c.png')) === 0,

@@ -209,16 +209,19 @@ try {
   // next wait leaves the page free.
   await typeProgram(page, 'set_screen_mode 1\nread_keys k 1\nread_keys k 1\n');
   await runByKeys(page);
+  // A page that spins answers nothing, not even the key press: then the run ends here.
+  const answered = promise => Promise.race([promise.catch(() => false),
+                                            new Promise(done => setTimeout(() => done(false), 2000))]);
   await page.focus('#screen');
   await page.keyboard.down('Control');
-  await page.keyboard.press('Pause');
-  await page.keyboard.up('Control');
+  const pressed = await answered(page.keyboard.press('Pause').then(() => true));
+  await answered(page.keyboard.up('Control'));
   await new Promise(done => setTimeout(done, 300));
   const asked = Date.now();
-  const waits = await Promise.race([page.evaluate(() => document.body.dataset.state === 'running' &&
-                                                        Module.page.wakeOnKey !== null),
-                                    new Promise(done => setTimeout(() => done(false), 2000))]);
+  const waits = pressed && await answered(page.evaluate(() => document.body.dataset.state === 'running' &&
+                                                               Module.page.wakeOnKey !== null));
   check(waits && Date.now() - asked < 100, 'after Ctrl+Break the program waits on and the page answers within 100 ms');
+  if (!waits) throw new Error('the page no longer answers after Ctrl+Break');
   await page.click('#stop');
   await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
 
