@@ -3,15 +3,18 @@
 
 docs/programs.md (the text form, the screen, every statement, the draw-command language, the
 run-time errors) and docs/program-files.md (the program files) are read once into blocks and
-written as the manual page toerma-programs(5) or as reference.html of the web page, so that
-neither can say something else than the reference. The subset of Markdown those pages use is
+written as the manual page toerma-programs(5), as reference.html of the web page, or as the
+one-line summary of each statement verb that play.html shows beside its editor, so that none
+can say something else than the reference. The subset of Markdown those pages use is
 read: headings, paragraphs, bullet lists, tables, fenced and indented code, pictures, inline
 code, emphasis and links.
 
 usage: reference_page.py man VERSION DATE OUTPUT PAGE.md...
        reference_page.py html OUTPUT PAGE.md...
+       reference_page.py verbs OUTPUT.js PAGE.md...
 """
 import html
+import json
 import re
 import sys
 
@@ -236,7 +239,9 @@ def html_page(blocks):
                 in_list = True
             out.append("<li>" + html_inline(" ".join(data)) + "</li>")
         elif kind == "code":
-            out.append("<pre><code>" + html.escape("\n".join(data), quote=False) + "</code></pre>")
+            # A long line scrolls: the block takes the focus, so that the keys can scroll it.
+            out.append('<pre tabindex="0"><code>' + html.escape("\n".join(data), quote=False) +
+                       "</code></pre>")
         elif kind == "table":
             out.append("<table>")
             out.append("<tr>" + "".join(f'<th scope="col">{html_inline(c)}</th>' for c in data[0]) + "</tr>")
@@ -266,6 +271,42 @@ def html_page(blocks):
     return "\n".join(head + out + ["</main>", "</body>", "</html>"]) + "\n"
 
 
+# The verbs' lines.
+
+def plain(text):
+    """Markdown inline marks taken away."""
+    text = re.sub(r"!?\[([^\]]*)\]\([^)]*\)", r"\1", text)
+    return text.replace("`", "").replace("**", "")
+
+
+def first_sentence(text, longest=100):
+    """Up to the first full stop, cut with an ellipsis past `longest` characters."""
+    m = re.match(r"(.*?\.)(\s|$)", text)
+    sentence = m.group(1) if m else text
+    if len(sentence) > longest:
+        sentence = sentence[:longest].rsplit(" ", 1)[0] + " …"
+    return sentence[:1].upper() + sentence[1:]
+
+
+def verb_lines(blocks):
+    """{verb: line}: a statement table's row (its arguments, the start of what it does), or the
+    form written under a figure verb's heading."""
+    lines = {}
+    heading = ""
+    for kind, data in blocks:
+        if kind == "heading":
+            heading = data[1]
+        elif kind == "table" and data[0][0] == "statement":
+            for row in data[1:]:
+                verb = plain(row[0])
+                lines[verb] = f"{verb} — {plain(row[1])}. {first_sentence(plain(row[2]))}"
+        elif kind == "code" and len(data) == 1:
+            verb = data[0].split(" ")[0]
+            if re.fullmatch(r"[a-z_]+", verb) and f"`{verb}`" in heading:
+                lines[verb] = f"{data[0]} — {plain(heading.split(':')[0])}."
+    return "'use strict';\nvar toermaVerbs = " + json.dumps(lines, ensure_ascii=False, indent=0) + ";\n"
+
+
 def main():
     args = sys.argv[1:]
     if len(args) >= 5 and args[0] == "man":
@@ -274,8 +315,11 @@ def main():
     elif len(args) >= 3 and args[0] == "html":
         output, pages = args[1], args[2:]
         text = html_page(read_pages(pages))
+    elif len(args) >= 3 and args[0] == "verbs":
+        output, pages = args[1], args[2:]
+        text = verb_lines(read_pages(pages))
     else:
-        print("\n".join(__doc__.strip().split("\n")[-2:]), file=sys.stderr)
+        print("\n".join(__doc__.strip().split("\n")[-3:]), file=sys.stderr)
         return 2
     with open(output, "w", encoding="utf-8") as f:
         f.write(text)

@@ -16,6 +16,7 @@
 #include "services/program_file.h"
 #include "services/program_open.h"
 #include "services/program_text.h"
+#include "services/program_warnings.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
 #include "title/title_program.h"
@@ -33,6 +34,7 @@ EM_JS(void, page_take_program_file, (const std::uint8_t* bytes, int size),
       { Module.page.takeProgramFile(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, page_run_ended, (int code, int line, const char* place),
       { Module.page.runEnded(code, line, UTF8ToString(place)); });
+EM_JS(void, page_explained, (const char* text), { Module.page.explained(UTF8ToString(text)); });
 
 // The devices of the last run stay open after it, so that the page's screenshot
 // (toerma_screenshot) still takes its last frame; the next run closes them first.
@@ -90,6 +92,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void toerma_play_run(const char* utf8, int size,
     const auto place = report_place(machine, *program, source_name);
     page_run_ended(code, statement ? statement->line : 0, place ? place->c_str() : "");
   });
+}
+
+// What a mask means to a figure verb, as toerma-pack --explain prints it, for the line beside
+// the editor; nothing is handed over for a verb without a mask.
+extern "C" EMSCRIPTEN_KEEPALIVE void toerma_play_explain(const char* verb, int mask) {
+  const auto text = explain_mask(verb, static_cast<std::uint8_t>(mask));
+  if (text) page_explained(text->c_str());
 }
 
 // The Stop button: the running program ends at once.

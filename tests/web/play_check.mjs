@@ -111,6 +111,25 @@ try {
   };
   await axe('at the start');
 
+  // The verb of the caret's line explained beside the editor; a figure verb's mask bit by bit.
+  const helpAt = async (text, line) => {
+    await typeProgram(page, text);
+    await page.evaluate(n => {
+      const editor = document.getElementById('source');
+      const at = editor.value.split('\n').slice(0, n - 1).join('\n').length + (n > 1 ? 1 : 0);
+      editor.focus();
+      editor.setSelectionRange(at + 2, at + 2);
+    }, line);
+    await new Promise(done => setTimeout(done, 50));
+    return page.$eval('#verb-help', e => (e.hidden ? '' : e.textContent));
+  };
+  const helpText = 'set_screen_mode 1\ndraw_line 5D 10 10 50 0 1 0xF0F0\nprint_text "a"\n';
+  const lineHelp = await helpAt(helpText, 2);
+  check(lineHelp.startsWith('draw_line 5D x1 y1 x2 y2 colour style — 40 x1 y1 are written'),
+        `the line beside the editor explains draw_line 5D: ${lineHelp}`);
+  const printHelp = await helpAt(helpText, 3);
+  check(printHelp.startsWith('print_text — a string.'), `and print_text: ${printHelp}`);
+
   // Typed, run with Ctrl+Enter, keys on the canvas, Stop.
   await typeProgram(page, keyProgram);
   await runByKeys(page);

@@ -1,11 +1,11 @@
 // reference.html, the reference as a page of the site, in Debian's chromium: every picture of
 // an example is there at its size and has its text, every link inside the page reaches a
-// heading, the headings' ids are unique, the tables have column headers, and the page links
-// back to play.html, which links to it. Usage:
+// heading, the headings' ids are unique, the tables have column headers, axe-core finds
+// nothing, and the page links back to play.html, which links to it. Usage:
 //   node reference_check.mjs SITE_DIR
 // Exits 1 when a check fails.
 import { resolve } from 'node:path';
-import { check, failures, serve, startChromium } from './harness.mjs';
+import { accessibilityViolations, check, failures, serve, startChromium } from './harness.mjs';
 
 const site = process.argv[2] && resolve(process.argv[2]);
 if (!site) {
@@ -47,6 +47,8 @@ try {
     check(found.verbs.includes(verb), `the statement tables lack ${verb}`);
   }
   check(found.play, 'no link back to play.html');
+  const violations = await accessibilityViolations(page);
+  check(violations.length === 0, `axe-core: no violations on reference.html${violations.length ? ': ' + violations.join('; ') : ''}`);
   await page.goto(`${server.origin}/play.html`, { waitUntil: 'domcontentloaded' });
   check(await page.evaluate(() => !!document.querySelector('header a[href="reference.html"]')),
         'play.html links to the reference');

@@ -196,17 +196,51 @@ for (const message of [textMessage, placeText]) {
 let state = 'loading';
 const running = () => state === 'running' || state === 'stopping' || state === 'restarting';
 
-// Calls an entry point with the text as UTF-8 bytes in the program's memory.
-function withText(call) {
-  const bytes = new TextEncoder().encode(source.value);
+// Calls an entry point with a string as UTF-8 bytes in the program's memory, ended by a 0.
+function withString(text, call) {
+  const bytes = new TextEncoder().encode(text);
   const at = Module._malloc(bytes.length + 1);
   Module.HEAPU8.set(bytes, at);
+  Module.HEAPU8[at + bytes.length] = 0;
   try {
     return call(at, bytes.length);
   } finally {
     Module._free(at);
   }
 }
+// The same with the text.
+const withText = call => withString(source.value, call);
+
+// --- The line beside the editor: the verb of the line with the caret, as the reference has it
+// (toermaVerbs, from verbs.js); for a figure verb with its mask written, each bit the mask sets,
+// as toerma-pack --explain tells them.
+
+const verbHelp = document.getElementById('verb-help');
+let explanation = null;
+function explainVerbAtCaret() {
+  const text = source.value;
+  const caret = source.selectionStart;
+  const start = text.lastIndexOf('\n', caret - 1) + 1;
+  let end = text.indexOf('\n', caret);
+  if (end < 0) end = text.length;
+  const [verb, mask] = text.slice(start, Math.min(end, start + 200)).trim().split(/[ \t]+/);
+  let help = Object.hasOwn(toermaVerbs, verb) ? toermaVerbs[verb] : '';
+  if (help && /^[0-9A-Fa-f]{2}$/.test(mask ?? '') && state !== 'loading') {
+    explanation = null;
+    withString(verb, at => Module._toerma_play_explain(at, parseInt(mask, 16)));
+    if (explanation) {
+      const [form, ...bits] = explanation.trimEnd().split('\n');
+      const set = bits.filter(b => / set /.test(b)).map(b => b.trim().replace(/ set +/, ' '));
+      const notes = bits.filter(b => b.startsWith('note: ')).map(b => b.slice('note: '.length));
+      help = [`${form} — ${set.join('; ') || 'no bit set'}`, ...notes].join('. ');
+    }
+  }
+  if (verbHelp.textContent !== help) verbHelp.textContent = help;
+  verbHelp.hidden = !help;
+}
+document.addEventListener('selectionchange', () => {
+  if (document.activeElement === source) explainVerbAtCaret();
+});
 
 function setState(next) {
   state = next;
@@ -309,6 +343,9 @@ window.Module = {
       } else {
         delete textMessage.dataset.line;
       }
+    },
+    explained(text) {
+      explanation = text;
     },
     takeProgramFile(bytes) {
       Module.page.lastProgramFile = new Blob([bytes], { type: 'application/octet-stream' });
