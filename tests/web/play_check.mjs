@@ -141,6 +141,7 @@ try {
   const coloured = await page.evaluate(() => Array.from(document.querySelectorAll('#colours span'),
                                                          s => `${s.className}:${s.textContent}`));
   for (const piece of ['tok-verb:draw_circle', 'tok-mask:08', 'tok-number:160', 'tok-comment:# a cyan disc',
+                       'tok-verb:draw_line', 'tok-mask:4C',
                        'tok-string:"Hallo"', 'tok-verb:read_keys']) {
     check(coloured.includes(piece), `the editor shows ${piece} in its colour`);
   }
