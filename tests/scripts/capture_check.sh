@@ -13,6 +13,30 @@ cd "$work"
 # Prints the colour numbers of a frame PNG, one line of 320 digits for each of its 200 rows.
 frame_rows() { python3 "$scripts/frame_image.py" rows "$1"; }
 
+# Runs the capture tool with ARGS..., its standard output in out.txt and its standard error in
+# err.txt, and checks that it ends with STATUS (124: it waited or went on) and says MESSAGE.
+ends_with() {
+  local what=$1 want=$2 message=$3
+  shift 3
+  status=0
+  timeout 20 "$capture" "$@" >out.txt 2>err.txt || status=$?
+  [ "$status" -eq "$want" ] || fail "$what: status $status, not $want"
+  grep -q -- "$message" err.txt || fail "$what: $(cat err.txt)"
+}
+
+# Runs COMMAND... where a file may grow to no more than BLOCKS blocks, as on a full disk, with
+# its standard error in err.txt (through a pipe, which the limit does not touch); its status
+# in $status.
+on_full_disk() {
+  local blocks=$1
+  shift
+  if (trap '' XFSZ; ulimit -f "$blocks"; exec "$@" 2>&1 >/dev/null) | cat >err.txt; then
+    status=0
+  else
+    status=${PIPESTATUS[0]}
+  fi
+}
+
 # 1. q: the title picture, exit status 0.
 "$capture" --keys q --png title.png --state q.json >out.txt 2>err.txt || fail "--keys q exited $?"
 [ -s title.png ] || fail "no title.png"
@@ -107,13 +131,7 @@ done
 python3 -c 'import json; assert json.load(open("state.txt"))["exit_code"] == 0' || fail "--state - is not the state"
 printf 'old picture' >old.png
 printf 'old state' >old.json
-# Standard error goes through a pipe, which the limit does not touch.
-if (trap '' XFSZ; ulimit -f 0; exec "$capture" --keys q --png old.png --state old.json 2>&1 >/dev/null) |
-  cat >err.txt; then
-  status=0
-else
-  status=${PIPESTATUS[0]}
-fi
+on_full_disk 0 "$capture" --keys q --png old.png --state old.json
 [ "$status" -eq 1 ] || fail "outputs on a full disk: status $status"
 [ "$(cat old.png)" = "old picture" ] || fail "the old PNG was destroyed by a failed write"
 [ "$(cat old.json)" = "old state" ] || fail "the old state was destroyed by a failed write"
@@ -152,23 +170,15 @@ PY
 # refused after reading a little of it; a trace into a pipe nobody reads is refused at once.
 mkdir fifo
 mkfifo fifo/TOERMA.CGA
-status=0
-timeout 20 "$capture" --dir fifo --keys c >out.txt 2>err.txt || status=$?
-[ "$status" -eq 3 ] || fail "a pipe named TOERMA.CGA: status $status, not 3 (124: it waited)"
-grep -q '^Error 75 ' err.txt || fail "a pipe named TOERMA.CGA: $(cat err.txt)"
+ends_with "a pipe named TOERMA.CGA" 3 '^Error 75 ' --dir fifo --keys c
 status=0
 echo 'clear_screen' | timeout 20 "$capture" --program /dev/stdin >out.txt 2>err.txt || status=$?
 [ "$status" -eq 2 ] || fail "--program /dev/stdin: status $status"
 grep -q "not a regular file" err.txt || fail "--program /dev/stdin: $(cat err.txt)"
-status=0
-timeout 20 "$capture" --program demo.stm --keys z --trace fifo/TOERMA.CGA >out.txt 2>err.txt || status=$?
-[ "$status" -eq 1 ] || fail "--trace to a pipe nobody reads: status $status (124: it waited)"
-grep -q "a pipe that nobody reads" err.txt || fail "--trace to a pipe nobody reads: $(cat err.txt)"
+ends_with "--trace to a pipe nobody reads" 1 "a pipe that nobody reads" \
+  --program demo.stm --keys z --trace fifo/TOERMA.CGA
 truncate -s 4G huge.stm
-status=0
-timeout 20 "$capture" --program huge.stm >out.txt 2>err.txt || status=$?
-[ "$status" -eq 2 ] || fail "a 4 GB text: status $status"
-grep -q "longer than any program's text can be" err.txt || fail "a 4 GB text: $(cat err.txt)"
+ends_with "a 4 GB text" 2 "longer than any program's text can be" --program huge.stm
 
 # 11. Recordings (--record): an animated GIF of every frame shown, the last one the frame of
 # --png, at a scale of whole pixels; refused where there is nothing to record or no room.
@@ -209,32 +219,19 @@ for args in "--record x.gif --record-scale 0x1" "--record x.gif --record-scale 1
   grep -q '^toerma-capture: ' err.txt || fail "$args: no message"
 done
 [ ! -e x.gif ] || fail "a refused command line wrote x.gif"
-status=0
-"$capture" --dos-version 1 --keys q --record text.gif >out.txt 2>err.txt || status=$?
-[ "$status" -eq 1 ] || fail "a recording of no graphics: status $status"
-grep -q "never showed the graphics screen" err.txt || fail "a recording of no graphics: $(cat err.txt)"
+ends_with "a recording of no graphics" 1 "never showed the graphics screen" --dos-version 1 --keys q --record text.gif
 [ ! -e text.gif ] || fail "a recording of no graphics wrote text.gif"
 printf 'locate_text 30 1\n' >text_error.stm
-status=0
-"$capture" --program text_error.stm --record text.gif >out.txt 2>err.txt || status=$?
-[ "$status" -eq 3 ] || fail "a recording of a report before graphics: status $status, not 3"
-grep -q "never showed the graphics screen" err.txt || fail "a report before graphics: $(cat err.txt)"
+ends_with "a recording of a report before graphics" 3 "never showed the graphics screen" \
+  --program text_error.stm --record text.gif
 [ ! -e text.gif ] || fail "a recording of a report before graphics wrote text.gif"
 "$capture" --keys q --png q.png --record - >q.gif || fail "--record - exited $?"
 gif_frames q.gif >q.frames
 [ "$(sed -n 2p q.frames | cut -d' ' -f2)" = "$(png_digest q.png)" ] ||
   fail "--record -: standard output is not the recording of the title"
-status=0
-"$capture" --keys q --record none/q.gif >out.txt 2>err.txt || status=$?
-[ "$status" -eq 1 ] || fail "a recording into a missing folder: status $status"
-grep -q "none/q.gif" err.txt || fail "a recording into a missing folder: $(cat err.txt)"
+ends_with "a recording into a missing folder" 1 "none/q.gif" --keys q --record none/q.gif
 printf 'old recording' >old.gif
-if (trap '' XFSZ; ulimit -f 0; exec "$capture" --keys q --record old.gif 2>&1 >/dev/null) |
-  cat >err.txt; then
-  status=0
-else
-  status=${PIPESTATUS[0]}
-fi
+on_full_disk 0 "$capture" --keys q --record old.gif
 [ "$status" -eq 1 ] || fail "a recording on a full disk: status $status"
 [ "$(cat old.gif)" = "old recording" ] || fail "the old recording was destroyed by a failed write"
 
@@ -286,25 +283,15 @@ done
 # 1, the old trace kept), and --max-statements stops the run (status 1, the last frame
 # written), 0 taking the limit away from a run that ends.
 printf 'set_screen_mode 1\ndraw_line 4E 0 0 319 199 3\nagain:\njump again\n' >forever.stm
-status=0
-timeout 20 "$capture" --program forever.stm --trace /dev/full >out.txt 2>err.txt || status=$?
-[ "$status" -eq 1 ] || fail "--trace /dev/full: status $status (124: it went on)"
-grep -q "cannot write /dev/full: No space left on device" err.txt || fail "--trace /dev/full: $(cat err.txt)"
+ends_with "--trace /dev/full" 1 "cannot write /dev/full: No space left on device" \
+  --program forever.stm --trace /dev/full
 printf 'old trace' >old-trace.json
-if (trap '' XFSZ; ulimit -f 100; exec timeout 20 "$capture" --program forever.stm \
-  --trace old-trace.json 2>&1 >/dev/null) | cat >err.txt; then
-  status=0
-else
-  status=${PIPESTATUS[0]}
-fi
+on_full_disk 100 timeout 20 "$capture" --program forever.stm --trace old-trace.json
 [ "$status" -eq 1 ] || fail "a trace on a full disk: status $status (124: it went on)"
 [ "$(cat old-trace.json)" = "old trace" ] || fail "a trace that failed replaced the old one"
 [ -z "$(find . -name '.old-trace*')" ] || fail "a temporary was left after a failed trace"
-status=0
-timeout 20 "$capture" --program forever.stm --max-statements 1000 --png stopped.png \
-  --trace stopped.json >out.txt 2>err.txt || status=$?
-[ "$status" -eq 1 ] || fail "--max-statements 1000: status $status"
-grep -q "stopped after 1000 statements" err.txt || fail "--max-statements 1000: $(cat err.txt)"
+ends_with "--max-statements 1000" 1 "stopped after 1000 statements" --program forever.stm \
+  --max-statements 1000 --png stopped.png --trace stopped.json
 [ "$(wc -l <stopped.json)" -eq 1000 ] || fail "--max-statements 1000: $(wc -l <stopped.json) trace lines"
 mapfile -t stopped < <(frame_rows stopped.png)
 [ "${#stopped[@]}" -eq 200 ] || fail "the stopped run's frame was not written"
@@ -313,9 +300,6 @@ grep -q -- "--max-statements" <("$capture" --help) || fail "--help does not tell
 
 # 15. A run-time error before the graphics screen: status 3, and no frame exists to write.
 printf 'locate_text 30 1\n' >early.stm
-status=0
-"$capture" --program early.stm --png early.png >out.txt 2>err.txt || status=$?
-[ "$status" -eq 3 ] || fail "an error before the graphics screen: status $status, not 3"
-grep -q "no graphics frame exists" err.txt || fail "an error before the graphics screen: $(cat err.txt)"
+ends_with "an error before the graphics screen" 3 "no graphics frame exists" --program early.stm --png early.png
 [ ! -e early.png ] || fail "a PNG was written with no frame"
 end_checks "capture checks passed"
