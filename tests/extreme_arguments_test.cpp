@@ -198,6 +198,15 @@ std::string chain_of_strings(Machine& m, int count, const std::string& head,
   return m.draw_variables.reference_to(locators[0]);
 }
 
+// Runs `count` strings of the longest length, all blanks, by "X", then "R5".
+void draw_longest_strings(Machine& m, int count) {
+  const std::string blanks =
+      m.draw_variables.reference_to(m.draw_variables.add(TextValue(longest(" "))));
+  std::string commands;
+  for (int i = 0; i < count; ++i) commands += "X" + blanks;
+  draw(m, commands + "R5");
+}
+
 // Row 100 from x0 to x1 in colour 3, the rest 0.
 Check row_100(int x0, int x1) {
   return picture([x0, x1](int x, int y) { return y == 100 && x >= x0 && x <= x1 ? 3 : 0; });
@@ -428,24 +437,12 @@ const std::vector<Extreme>& extremes() {
        comb_from_the_top},
       {"LongStringsRunByXUpToTheirBound",
        // Eight strings of the longest length: 262,136 characters.
-       [](Scene& r) {
-         const std::string blanks =
-             r.m.draw_variables.reference_to(r.m.draw_variables.add(TextValue(longest(" "))));
-         std::string commands;
-         for (int i = 0; i < 8; ++i) commands += "X" + blanks;
-         draw(r.m, commands + "R5");
-       },
+       [](Scene& r) { draw_longest_strings(r.m, 8); },
        returns,
        {},
        {row_100(160, 165)}},
       {"LongStringsRunByXOnePastTheirBound",
-       [](Scene& r) {
-         const std::string blanks =
-             r.m.draw_variables.reference_to(r.m.draw_variables.add(TextValue(longest(" "))));
-         std::string commands;
-         for (int i = 0; i < 9; ++i) commands += "X" + blanks;
-         draw(r.m, commands + "R5");
-       },
+       [](Scene& r) { draw_longest_strings(r.m, 9); },
        raises(error::illegal_call),
        {},
        {pixels_set(0)}},
