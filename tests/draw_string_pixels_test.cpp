@@ -4,6 +4,8 @@
 // the segments' own pixels are the business of the segment tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <deque>
 #include <optional>
 #include <string>
@@ -103,24 +105,22 @@ TEST(DrawStringPixels, TitlePictureOutlines) {
         {{25, 80}, {80, 165}},
         {{120, 35}, {25, 80}}},
        {120, 35}},
-      // The same in lower case.
-      {"c3 b m 90,30 m180, 90 m110,170 m 20,110 m 90,30",
-       3,
-       {{{180, 90}, {90, 30}},
-        {{110, 170}, {180, 90}},
-        {{20, 110}, {110, 170}},
-        {{90, 30}, {20, 110}}},
-       {90, 30}},
   };
   for (const auto& c : cases) {
-    PenMachine g;
-    g.m.draw.draw_colour = 0;
-    g.m.screen.graphics_cursor = {5, 5};  // the pen may start anywhere
-    ASSERT_EQ(g.run(c.commands), std::nullopt) << c.commands;
-    EXPECT_EQ(first_mismatch(g.m.screen.frame, segments_frame(c.segments, c.colour)), "")
-        << c.commands;
-    EXPECT_EQ(g.m.screen.graphics_cursor, c.pen) << c.commands;
-    EXPECT_EQ(g.m.draw.draw_colour, c.colour) << c.commands;
+    // Each as written and the same in lower case.
+    std::string lower = c.commands;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    for (const std::string& commands : {c.commands, lower}) {
+      PenMachine g;
+      g.m.draw.draw_colour = 0;
+      g.m.screen.graphics_cursor = {5, 5};  // the pen may start anywhere
+      ASSERT_EQ(g.run(commands), std::nullopt) << commands;
+      EXPECT_EQ(first_mismatch(g.m.screen.frame, segments_frame(c.segments, c.colour)), "")
+          << commands;
+      EXPECT_EQ(g.m.screen.graphics_cursor, c.pen) << commands;
+      EXPECT_EQ(g.m.draw.draw_colour, c.colour) << commands;
+    }
   }
 }
 
