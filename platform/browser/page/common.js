@@ -24,10 +24,11 @@ const toermaPage = (() => {
   // an element announced politely; only the rows that changed are replaced, so that only they
   // are read out.
   function textMirror(element) {
-    const rows = Array.from({ length: 25 }, () => element.appendChild(document.createElement('div')));
+    const rows = [];  // as many as the program sent lines
     return {
       show(text) {
         const lines = text.split('\n');
+        while (rows.length < lines.length) rows.push(element.appendChild(document.createElement('div')));
         rows.forEach((row, i) => {
           const line = lines[i] || '';
           if (row.textContent !== line) row.textContent = line;
