@@ -202,6 +202,51 @@ TEST(OutputFile, APlantedLinkInAStickyFolderIsRefusedWhereTheKernelGuardsLinks) 
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
 }
 
+// Where the kernel guards another user's files and pipes in a shared folder against a writer
+// who opens them with O_CREAT, as the shell's ">" does, an output is refused there as well.
+TEST(OutputFile, AnotherUsersFileOrPipeInAStickyFolderIsRefusedWhereTheKernelGuardsThem) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    bool pipe;
+  };
+  for (const Case& c : {Case{"a file", "/proc/sys/fs/protected_regular", false},
+                        Case{"a pipe", "/proc/sys/fs/protected_fifos", true}}) {
+    std::string before;
+    std::getline(std::ifstream(c.setting) >> std::ws, before);
+    if (::geteuid() != 0 || before.empty() || !std::ofstream(c.setting, std::ios::app)) {
+      GTEST_SKIP() << "needs root and a writable " << c.setting << " to guard " << c.name;
+    }
+    TempDir dir;
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path theirs = shared / "x.png";
+    int reader = -1;
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(theirs.c_str(), 0644), 0);
+      reader = ::open(theirs.c_str(), O_RDONLY | O_NONBLOCK);  // someone reads it
+      ASSERT_GE(reader, 0);
+    } else {
+      dir.write("shared/x.png", bytes_of("theirs"));
+    }
+    ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);  // made by another user
+    std::ofstream(c.setting) << "1\n";
+    std::string error;
+    const bool written = write_output_file(theirs.string(), bytes_of("root's"), &error);
+    std::ofstream(c.setting) << before << "\n";
+    EXPECT_FALSE(written) << c.name;
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << c.name << ": " << error;
+    if (c.pipe) {
+      char got[16];
+      EXPECT_LE(::read(reader, got, sizeof got), 0) << c.name << " was written";
+      ::close(reader);
+    } else {
+      EXPECT_EQ(contents(theirs), "theirs") << c.name;
+    }
+  }
+}
+
 // A path that names one of the process's own descriptors writes into that descriptor as it was
 // opened: a pipe's end gets the bytes, a file opened for appending is appended to, not replaced.
 TEST(OutputFile, ADescriptorNamedByItsPathIsWrittenAsItWasOpened) {

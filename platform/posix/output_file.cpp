@@ -120,16 +120,19 @@ int make_temporary(int folder, const std::string& name, std::string& temporary) 
 }
 
 // Opens path for writing as the kernel resolves it, making the file when there is none (made);
-// -1, with the reason in *error, when it cannot.
+// -1, with the reason in *error, when it cannot. What exists is opened with O_CREAT as the
+// shell's ">" opens it, so that the kernel's guards against another user's file or pipe in a
+// shared folder hold as well as those against links.
 int open_for_output(const std::string& path, bool& made, std::string* error) {
-  constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = ::open(path.c_str(), flags);
-  made = false;
-  if (fd < 0 && errno == ENOENT) {
-    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    // A name taken meanwhile, or a dangling link, which the kernel then follows with its guards.
-    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags | O_CREAT, 0666);
-    made = fd >= 0;
+  constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_CREAT;
+  int fd = ::open(path.c_str(), flags | O_EXCL, 0666);
+  made = fd >= 0;
+  if (fd < 0 && errno == EEXIST) {
+    // A link whose target is missing has the name: the opening then makes the target.
+    struct stat target;
+    const bool dangling = ::stat(path.c_str(), &target) != 0 && errno == ENOENT;
+    fd = ::open(path.c_str(), flags, 0666);
+    made = fd >= 0 && dangling;
   }
   if (fd >= 0) return fd;
   const int e = errno;
