@@ -100,8 +100,8 @@ bool same_file(const struct stat& a, const struct stat& b) {
 }
 
 // Makes a file of a name no file has in the folder: "." and the name, then a random suffix.
-// O_EXCL refuses every name that exists, a link included; the mode 0666 is narrowed by the
-// umask as for any new file.
+// O_EXCL refuses every name that exists, a link included. It is made for its writer alone, so
+// that nobody opens it before it has the permissions of the file it replaces.
 int make_temporary(int folder, const std::string& name, std::string& temporary) {
   static std::atomic<unsigned> made{0};
   std::random_device random;
@@ -113,7 +113,7 @@ int make_temporary(int folder, const std::string& name, std::string& temporary) 
     std::snprintf(suffix, sizeof suffix, "%08x%04x", random(), (made++ + ::getpid()) & 0xFFFF);
     temporary = stem + suffix;
     const int fd =
-        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -269,17 +269,17 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
   }
   out->fd_ = temporary;
   out->owned_ = true;
-  // The new file keeps the old one's permissions, and its owner and group as far as the writer
-  // may give them: only root may give a file to another user, but a member of the old file's
-  // group may still give it that group.
+  // The new file keeps the old one's permissions (those the umask gave a file made here), and
+  // its owner and group as far as the writer may give them: only root may give a file to
+  // another user, but a member of the old file's group may still give it that group.
   if (!made) {
     if (::fchown(temporary, st.st_uid, st.st_gid) != 0) {
       if (::fchown(temporary, static_cast<uid_t>(-1), st.st_gid) != 0) {
         // The file becomes the writer's group.
       }
     }
-    ::fchmod(temporary, st.st_mode & 07777);
   }
+  ::fchmod(temporary, st.st_mode & 07777);
   out->replacement_ = std::move(replacement);
   return out;
 }

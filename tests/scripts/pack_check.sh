@@ -246,6 +246,19 @@ LD_PRELOAD=$shim ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_or
 grep -q "synced.prg: Input/output error" "$work/sync.txt" || fail "a failing fsync: $(cat "$work/sync.txt")"
 [[ $(cat "$work/synced.prg") == old ]] || fail "a failing fsync replaced the old file"
 
+# The new file is made for its writer alone until it has the old one's permissions: with every
+# fchmod failing, a private file stays private, and a file made anew is no more open than that.
+printf 'old' >"$work/private.prg"
+chmod 600 "$work/private.prg"
+rm -f "$work/made.prg"
+for out in private.prg made.prg; do
+  LD_PRELOAD=$(cd "$build" && pwd)/libtoerma_fail_fchmod.so \
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+    "$pack" "$src" -o "$work/$out" || fail "packing into $out with fchmod failing: status $?"
+  mode=$(stat -c %a "$work/$out")
+  [[ $mode == 600 ]] || fail "$out was $mode while it was written"
+done
+
 # Standard output for --listing, --where, --explain, --help and --version: a failed write is
 # status 1 with a message.
 first=$("$pack" --listing "$src" | awk '$2 ~ /^[0-9]+$/ && !found {print $1; found = 1}')
