@@ -1,5 +1,6 @@
 // Program texts of any bytes: refused with a line inside the text, or read into statements
-// whose counters, variables and jump targets all lie inside the program; the program then runs
+// whose counters, variables and jump targets all lie inside the program, and whose warnings
+// name places inside the text; the program then runs
 // on the headless host with a few keys typed ahead and a budget of statements, since a program
 // may legitimately loop forever with jump. Whatever it does, the machine ends in a state the
 // system defines and any report names a defined error.
@@ -11,6 +12,7 @@
 #include "invariants.h"
 #include "platform/headless/headless_host.h"
 #include "services/program_text.h"
+#include "services/program_warnings.h"
 #include "services/statement_program.h"
 
 namespace {
@@ -39,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(s.source_variable < static_cast<int>(list.variables.size()),
                   "variable out of range");
     fuzz::require(s.target <= list.statements.size(), "jump target out of range");
+  }
+  for (const ProgramWarning& w : program_warnings(program->code(), list)) {
+    fuzz::require(w.line >= 1 && w.line <= lines && w.column >= 1, "warning outside the text");
   }
 
   PosixSystem::Settings settings;
