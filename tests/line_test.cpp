@@ -18,6 +18,7 @@ using testing::error_of;
 using testing::GraphicsMachine;
 using testing::pixel_text;
 using testing::PixelList;
+using testing::row_runs;
 using testing::set_pixel_text;
 using testing::TestMachine;
 
@@ -138,26 +139,7 @@ TEST(DrawLine, MaskChoosesThePointsTheShapeAndTheStyle) {
        0,
        {{10, 10}, {10, 11}, {10, 12}},
        pt(10, 12)},
-      {"style given",
-       0x49,
-       0,
-       0,
-       19,
-       0,
-       0xF00F,
-       {{0, 0},
-        {1, 0},
-        {2, 0},
-        {3, 0},
-        {12, 0},
-        {13, 0},
-        {14, 0},
-        {15, 0},
-        {16, 0},
-        {17, 0},
-        {18, 0},
-        {19, 0}},
-       pt(19, 0)},
+      {"style given", 0x49, 0, 0, 19, 0, 0xF00F, row_runs(0, {{0, 3}, {12, 19}}), pt(19, 0)},
       {"style ignored without its bit",
        0x48,
        0,

@@ -15,6 +15,7 @@ namespace {
 
 using testing::pixel_text;
 using testing::PixelList;
+using testing::row_runs;
 using testing::set_pixel_text;
 using testing::set_pixels;
 
@@ -46,21 +47,7 @@ TEST(DrawSegment, StepsFromTheLeftEndWithTheTieRuleAndStyle) {
       // A dashed row steps from its left end; the pattern repeats every 16 pixels.
       {pt(5, 3), pt(0, 3), 0x8000, {{0, 3}}},
       {pt(16, 0), pt(0, 0), 0x8000, {{0, 0}, {16, 0}}},
-      {pt(0, 0),
-       pt(19, 0),
-       0xF00F,
-       {{0, 0},
-        {1, 0},
-        {2, 0},
-        {3, 0},
-        {12, 0},
-        {13, 0},
-        {14, 0},
-        {15, 0},
-        {16, 0},
-        {17, 0},
-        {18, 0},
-        {19, 0}}},
+      {pt(0, 0), pt(19, 0), 0xF00F, row_runs(0, {{0, 3}, {12, 19}})},
       {pt(2, 2), pt(2, 2), solid_line, {{2, 2}}},
       {pt(2, 2), pt(2, 2), 0x7FFF, {}},
       {pt(319, 199), pt(318, 199), solid_line, {{318, 199}, {319, 199}}},

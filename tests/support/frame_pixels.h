@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,15 @@ inline std::string pixel_text(PixelList points) {
     text += '(' + std::to_string(x) + ',' + std::to_string(y) + ')';
   }
   return text;
+}
+
+// The points of row y in each run of columns from..to (both included): a dashed row.
+inline PixelList row_runs(int y, std::initializer_list<std::pair<int, int>> runs) {
+  PixelList points;
+  for (const auto& [from, to] : runs) {
+    for (int x = from; x <= to; ++x) points.emplace_back(x, y);
+  }
+  return points;
 }
 
 // The pixels of the frame whose colour is not 0.
