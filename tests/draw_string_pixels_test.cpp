@@ -26,6 +26,16 @@ struct Segment {
   ScreenPoint target, pen;
 };
 
+// The outline the pen draws from corner to corner and back to the first, each segment from the
+// corner moved to back to the one before, as "M" draws it.
+std::vector<Segment> closed_path(const std::vector<ScreenPoint>& corners) {
+  std::vector<Segment> segments;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    segments.push_back({corners[(i + 1) % corners.size()], corners[i]});
+  }
+  return segments;
+}
+
 FramePixels segments_frame(const std::vector<Segment>& segments, ColourNumber colour) {
   PenMachine g;
   for (const Segment& s : segments) draw_segment(g.m.screen, s.target, s.pen, colour, solid_line);
@@ -86,24 +96,15 @@ TEST(DrawStringPixels, TitlePictureOutlines) {
   } cases[] = {
       {"C3 B M 90,30 M180, 90 M110,170 M 20,110 M 90,30",
        3,
-       {{{180, 90}, {90, 30}},
-        {{110, 170}, {180, 90}},
-        {{20, 110}, {110, 170}},
-        {{90, 30}, {20, 110}}},
+       closed_path({{90, 30}, {180, 90}, {110, 170}, {20, 110}}),
        {90, 30}},
       {"C3 B M 60,40 M170, 60 M140,160 M 30,140 M 60,40",
        3,
-       {{{170, 60}, {60, 40}},
-        {{140, 160}, {170, 60}},
-        {{30, 140}, {140, 160}},
-        {{60, 40}, {30, 140}}},
+       closed_path({{60, 40}, {170, 60}, {140, 160}, {30, 140}}),
        {60, 40}},
       {"C2 B M120,35 M175,120 M 80,165 M 25, 80 M120,35",
        2,
-       {{{175, 120}, {120, 35}},
-        {{80, 165}, {175, 120}},
-        {{25, 80}, {80, 165}},
-        {{120, 35}, {25, 80}}},
+       closed_path({{120, 35}, {175, 120}, {80, 165}, {25, 80}}),
        {120, 35}},
   };
   for (const auto& c : cases) {
@@ -127,11 +128,8 @@ TEST(DrawStringPixels, TitlePictureOutlines) {
 TEST(DrawStringPixels, TitlePictureFilledParallelogram) {
   PenMachine g;
   ASSERT_EQ(g.run("C2 B M138,72 M141,72 M146,82 M143,82 M138,72 BM144,81 P2,2"), std::nullopt);
-  FramePixels expected = segments_frame({{{141, 72}, {138, 72}},
-                                         {{146, 82}, {141, 72}},
-                                         {{143, 82}, {146, 82}},
-                                         {{138, 72}, {143, 82}}},
-                                        2);
+  FramePixels expected =
+      segments_frame(closed_path({{138, 72}, {141, 72}, {146, 82}, {143, 82}}), 2);
   const FramePixels outline = expected;
   flood(expected, {144, 81}, 2);
   EXPECT_NE(first_mismatch(outline, expected), "") << "the seed lies inside the outline";
