@@ -3,7 +3,7 @@
 //   node page_check.mjs SITE_DIR EXPECTED_DIR
 // EXPECTED_DIR holds the headless host's frames (toerma-capture --png): title.png, e.png (after
 // the key e) and c-without-cga.png (after c with no TOERMA.CGA). Prints the figures it
-// measures; exits 1 on the first check that fails.
+// measures; goes on after a check that fails, and exits 1 when any did.
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';

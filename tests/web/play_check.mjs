@@ -3,7 +3,7 @@
 // error mark their lines with the tools' words, a share link restores the program, and the
 // downloads are toerma-pack's program file and toerma-capture's PNG file. Usage:
 //   node play_check.mjs NATIVE_BUILD SITE_DIR
-// Exits 1 on the first check that fails.
+// Goes on after a check that fails, and exits 1 when any did.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
