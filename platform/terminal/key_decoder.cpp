@@ -1,15 +1,34 @@
 // The key decoder: a small state machine over the bytes of the terminal's input.
 #include "platform/terminal/key_decoder.h"
 
-#include "base/code_page_437.h"
+#include "platform/pc_keyboard/pc_keyboard.h"
 
 namespace toerma {
 namespace {
 
 constexpr std::uint8_t escape = 0x1B;
 constexpr std::uint8_t terminal_delete = 0x7F;  // what terminals send for Backspace
-constexpr std::uint8_t backspace = 8;
-constexpr std::uint8_t no_character = 0;  // a key without a character code
+constexpr std::uint8_t no_character = 0;        // a byte that is no key, or part of one
+
+// What the PC's keyboard gives for the key the bytes stood for.
+void type(const KeyEvent& key, std::vector<std::uint8_t>& codes) {
+  const PcKeys pc = pc_key_codes(key);
+  codes.insert(codes.end(), pc.codes.begin(), pc.codes.end());
+}
+
+KeyEvent named(Key key) {
+  KeyEvent e;
+  e.key = key;
+  return e;
+}
+
+KeyEvent character_key(char32_t c, bool alt) {
+  KeyEvent e;
+  e.key = Key::character;
+  e.character = c;
+  e.alt = alt;
+  return e;
+}
 
 // The final byte of a control sequence: @ to ~.
 bool final_byte(std::uint8_t b) {
@@ -54,7 +73,7 @@ void KeyDecoder::byte(std::uint8_t b, std::vector<std::uint8_t>& codes) {
         after_escape_ = true;  // Alt with a non-ASCII character
         start_utf8(b, codes);
       } else {
-        codes.push_back(no_character);  // Alt with an ASCII key
+        type(character_key(b, true), codes);  // Alt with an ASCII key
         state_ = State::ground;
       }
       return;
@@ -95,7 +114,7 @@ void KeyDecoder::byte(std::uint8_t b, std::vector<std::uint8_t>& codes) {
 }
 
 void KeyDecoder::end_sequence(std::uint8_t b, std::vector<std::uint8_t>& codes) {
-  codes.push_back(no_character);  // one code for the whole key
+  type(named(Key::other), codes);  // a function, cursor or editing key: one code for it
   state_ = State::ground;
   // A byte that cannot end a sequence cut it short; it starts the next key.
   if (!final_byte(b)) ground(b, codes);
@@ -105,7 +124,7 @@ void KeyDecoder::ground(std::uint8_t b, std::vector<std::uint8_t>& codes) {
   if (b == escape) {
     state_ = State::escape;
   } else if (b == terminal_delete) {
-    codes.push_back(backspace);
+    type(named(Key::backspace), codes);
   } else if (b < 0x80) {
     codes.push_back(b);  // ASCII and the control codes (Enter 13, Tab 9, Ctrl+letters) as they are
   } else {
@@ -142,8 +161,7 @@ void KeyDecoder::start_utf8(std::uint8_t b, std::vector<std::uint8_t>& codes) {
 }
 
 void KeyDecoder::character(char32_t c, std::vector<std::uint8_t>& codes) {
-  codes.push_back(after_escape_ ? no_character
-                                : code_page_437_code_or_look_alike(c).value_or(no_character));
+  type(character_key(c, after_escape_), codes);
   state_ = State::ground;
   after_escape_ = false;
 }

@@ -4,7 +4,9 @@
 // escape sequence of a function, cursor or editing key (or an Alt combination) exactly one code 0
 // whatever its length. A lone Escape is 27, but only the caller knows that no more bytes follow:
 // it calls end_of_input() once the terminal has been quiet for a short while. Bytes may arrive
-// split anywhere; malformed input gives code 0 and never stops the decoder.
+// split anywhere; malformed input gives code 0 and never stops the decoder. The codes of the
+// keys it recognises (a character, Backspace, a key of a sequence, an Alt combination) are the
+// PC keyboard's (platform/pc_keyboard); the control codes the terminal sends stay as they are.
 #pragma once
 
 #include <cstdint>
