@@ -18,13 +18,9 @@ using testing::error_of;
 using testing::GraphicsMachine;
 using testing::pixel_text;
 using testing::PixelList;
-using testing::row_runs;
+using testing::pt;
 using testing::set_pixel_text;
 using testing::TestMachine;
-
-ScreenPoint pt(int x, int y) {
-  return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-}
 
 PixelList box_outline(int left, int top, int right, int bottom) {
   PixelList p;
@@ -139,7 +135,8 @@ TEST(DrawLine, MaskChoosesThePointsTheShapeAndTheStyle) {
        0,
        {{10, 10}, {10, 11}, {10, 12}},
        pt(10, 12)},
-      {"style given", 0x49, 0, 0, 19, 0, 0xF00F, row_runs(0, {{0, 3}, {12, 19}}), pt(19, 0)},
+      {"style given", 0x49, 0, 0, 19, 0, 0xF00F, testing::row_runs(0, {{0, 3}, {12, 19}}),
+       pt(19, 0)},
       {"style ignored without its bit",
        0x48,
        0,

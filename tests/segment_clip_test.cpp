@@ -12,9 +12,12 @@
 
 #include "graphics/extended.h"
 #include "graphics/nearest_float.h"
+#include "support/frame_pixels.h"
 
 namespace toerma {
 namespace {
+
+using testing::pt;
 
 // e given as a double d plus a small part: the nearest double to e, as a computation on doubles
 // would give it, is d + small rounded.
@@ -74,10 +77,6 @@ TEST(FloatFromDoubles, RandomValuesOnAndBesideHalves) {
     const Near near{half, small};
     ASSERT_EQ(checked(near), wanted(near)) << std::hexfloat << half << " + " << small;
   }
-}
-
-ScreenPoint pt(int x, int y) {
-  return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
 void expect_same_clip(const ClipRect& c, ScreenPoint p1, ScreenPoint p2) {

@@ -15,13 +15,9 @@ namespace {
 
 using testing::pixel_text;
 using testing::PixelList;
-using testing::row_runs;
+using testing::pt;
 using testing::set_pixel_text;
 using testing::set_pixels;
-
-ScreenPoint pt(int x, int y) {
-  return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-}
 
 std::string drawn(ScreenPoint p1, ScreenPoint p2, LineStyle style = solid_line) {
   ScreenState s;
@@ -47,7 +43,7 @@ TEST(DrawSegment, StepsFromTheLeftEndWithTheTieRuleAndStyle) {
       // A dashed row steps from its left end; the pattern repeats every 16 pixels.
       {pt(5, 3), pt(0, 3), 0x8000, {{0, 3}}},
       {pt(16, 0), pt(0, 0), 0x8000, {{0, 0}, {16, 0}}},
-      {pt(0, 0), pt(19, 0), 0xF00F, row_runs(0, {{0, 3}, {12, 19}})},
+      {pt(0, 0), pt(19, 0), 0xF00F, testing::row_runs(0, {{0, 3}, {12, 19}})},
       {pt(2, 2), pt(2, 2), solid_line, {{2, 2}}},
       {pt(2, 2), pt(2, 2), 0x7FFF, {}},
       {pt(319, 199), pt(318, 199), solid_line, {{318, 199}, {319, 199}}},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -14,6 +15,10 @@
 namespace toerma::testing {
 
 using PixelList = std::vector<std::pair<int, int>>;  // (x, y)
+
+inline ScreenPoint pt(int x, int y) {
+  return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+}
 
 // The points in reading order, each once.
 inline std::string pixel_text(PixelList points) {
