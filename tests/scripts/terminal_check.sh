@@ -19,6 +19,7 @@ palette="000000 00AAAA AA00AA AAAAAA"
 palette_256="000000=16 00AAAA=37 AA00AA=127 AAAAAA=248"
 
 source "$source_dir/tests/scripts/tally.sh"
+source "$source_dir/tests/scripts/expected_frame.sh"
 
 command -v tmux >/dev/null || give_up "tmux is not installed"
 command -v python3 >/dev/null || give_up "python3 is not installed"
@@ -219,8 +220,7 @@ grep -q "no display and no terminal" "$work/none.err" ||
 # followed by the tool's line with FILE:LINE after the report.
 if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   cga=$source_dir/examples/cga.stm
-  "$build/toerma-capture" --program "$cga" --after-title --png "$work/cga.png" >/dev/null ||
-    fail "toerma-capture could not write the CGA frame"
+  expected_frame "$cga" "$work/cga.png" --after-title
   # Without a program, the title program as toerma runs it.
   start_run run_title "" "" "$build/toerma-run"
   wait_for_picture run_title
@@ -256,8 +256,7 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   cp "$work/line_wait.stm" "$work/line_loop.stm"
   printf 'read_keys key 1\n' >>"$work/line_wait.stm"
   printf 'forever:\njump forever\n' >>"$work/line_loop.stm"
-  "$build/toerma-capture" --program "$work/line_wait.stm" --keys q --png "$work/line.png" >/dev/null ||
-    fail "toerma-capture could not write the line's frame"
+  expected_frame "$work/line_wait.stm" "$work/line.png" --keys q
   start_run live "" "" "$build/toerma-run" --no-title "$work/line_loop.stm"
   reference=$work/line.png wait_for_picture live
   tm resize-window -t check:live -x 80 -y 24
@@ -286,8 +285,7 @@ if [ -x "$build/toerma-run" ] && [ -x "$build/toerma-capture" ]; then
   printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 1\n' >"$work/a.stm"
   printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 2\ndraw_line 48 0 0 319 199 3\n' >"$work/b.stm"
   for t in a b; do
-    "$build/toerma-capture" --program "$work/$t.stm" --png "$work/$t.png" >/dev/null ||
-      fail "toerma-capture could not write the frame of $t.stm"
+    expected_frame "$work/$t.stm" "$work/$t.png"
   done
   cp "$work/a.stm" "$watched"
   start_run watch "" "" "$build/toerma-run" --watch --no-title "$watched"

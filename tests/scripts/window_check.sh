@@ -16,6 +16,7 @@ if ! grep -q '^TOERMA_WINDOW:BOOL=ON' "$build/CMakeCache.txt" || [ ! -x "$check"
   exit 0
 fi
 source "$(dirname "$0")/tally.sh"
+source "$(dirname "$0")/expected_frame.sh"
 for tool in Xvfb xdotool xwininfo import; do
   command -v "$tool" >/dev/null || give_up "$tool is missing (see scripts/packages.txt)"
 done
@@ -236,8 +237,7 @@ ends_a_loop INT
 # toerma-run shows a program as the title would start it: the CGA demonstration's first screen
 # on the title picture, pixel for pixel as toerma-capture --after-title writes it; Q at its
 # first wait ends it with exit code 0.
-"$build/toerma-capture" --program "$source_dir/examples/cga.stm" --after-title --png "$work/cga.png" ||
-  fail "toerma-capture could not write the CGA frame"
+expected_frame "$source_dir/examples/cga.stm" "$work/cga.png" --after-title
 (cd "$work" && exec "$build/toerma-run" "$source_dir/examples/cga.stm" >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 retry 20 window_shown '^toerma$' || fail "no window for toerma-run"
@@ -288,8 +288,7 @@ printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4C 20 30 300 170 2\n' >"$w
 cp "$work/line_wait.stm" "$work/line_loop.stm"
 printf 'read_keys key 1\n' >>"$work/line_wait.stm"
 printf 'forever:\njump forever\n' >>"$work/line_loop.stm"
-"$build/toerma-capture" --program "$work/line_wait.stm" --keys q --png "$work/line.png" ||
-  fail "toerma-capture could not write the line's frame"
+expected_frame "$work/line_wait.stm" "$work/line.png" --keys q
 (cd "$work" && exec "$build/toerma-run" --no-title "$work/line_loop.stm" >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 retry 20 window_shown '^toerma$' || fail "no window for the line and the loop"
@@ -331,8 +330,7 @@ mkdir -p "$work/watched"
 printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 1\n' >"$work/a.stm"
 printf 'set_screen_mode 1\nset_colours 0 1\ndraw_line 4E 0 0 319 199 2\n' >"$work/b.stm"
 for t in a b; do
-  "$build/toerma-capture" --program "$work/$t.stm" --png "$work/$t.png" >/dev/null ||
-    fail "toerma-capture could not write the frame of $t.stm"
+  expected_frame "$work/$t.stm" "$work/$t.png"
 done
 printf 'read_keys key 1\n' >>"$work/b.stm"
 printf 'set_screen_mode 1\nforever:\njump forever\n' >"$work/c.stm"
