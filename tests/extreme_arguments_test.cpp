@@ -218,6 +218,11 @@ constexpr std::uint8_t line_both = 0x48;      // first point and colour given, a
 constexpr std::uint8_t circle_aspect = 0x09;  // colour and aspect given
 constexpr std::uint8_t arc_mask = 0x0E;       // colour, start and end given
 
+// The pen at (100,100): the strings that step it right start there.
+void pen_at_100_100(Scene& r) {
+  r.m.screen.graphics_cursor = {100, 100};
+}
+
 // A comb of 160 corridors one pixel wide: walls of colour 1 at every even x from row 1 down,
 // all opening into row 0.
 void comb_from_the_top(Scene& r) {
@@ -405,17 +410,13 @@ const std::vector<Extreme>& extremes() {
        returns,
        {},
        {row_100(100, 164), cursor_at(164, 100)},
-       [](Scene& r) {
-         r.m.screen.graphics_cursor = {100, 100};
-       }},
+       pen_at_100_100},
       {"StringsRunByXOnePastTheDepthBound",
        [](Scene& r) { draw(r.m, "X" + chain_of_strings(r.m, 65, "R1", "R1")); },
        raises(error::illegal_call),
        {},
        {row_100(100, 164), cursor_at(164, 100)},
-       [](Scene& r) {
-         r.m.screen.graphics_cursor = {100, 100};
-       }},
+       pen_at_100_100},
       {"StringThatRunsItself",
        [](Scene& r) {
          const std::uint32_t self = r.m.draw_variables.add(TextValue());
@@ -425,9 +426,7 @@ const std::vector<Extreme>& extremes() {
        raises(error::illegal_call),
        {},
        {row_100(100, 164), cursor_at(164, 100)},
-       [](Scene& r) {
-         r.m.screen.graphics_cursor = {100, 100};
-       }},
+       pen_at_100_100},
       {"FillAtTheDepthBoundHasRoomFor44Seeds",
        // 108 seeds for the outermost string, one less for each string waiting.
        [](Scene& r) { draw(r.m, "BM0,0X" + chain_of_strings(r.m, 64, "", "P2,1")); },
