@@ -70,13 +70,14 @@ int main(int argc, char** argv) {
   Pace pace = Pace::instant;
   bool no_title = false;
   bool watch = false;
-  app.add_option("PROGRAM", path,
-                 "a program file, or for a name ending in .stm its text form read directly");
+  CLI::Option* program_option = app.add_option(
+      "PROGRAM", path, "a program file, or for a name ending in .stm its text form read directly");
   add_system_options(app, system);
   add_pace_option(app, pace);
   app.add_flag("--no-title", no_title,
                "start on the text screen of the start-up instead of the title picture, as "
-               "toerma-capture --program does");
+               "toerma-capture --program does")
+      ->needs(program_option);
   app.add_flag("--watch", watch,
                "run the program again each time its file is saved, in the same window or "
                "terminal; a text that is refused then is reported and the last picture stays. "

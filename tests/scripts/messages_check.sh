@@ -126,6 +126,16 @@ for tool in toerma-pack toerma-capture toerma-run; do
   done
 done
 
+# toerma-run's options that only make sense for a program are refused without one, rather than
+# left unheeded while the title program runs.
+for option in --no-title --watch; do
+  [ -x "$build/toerma-run" ] || break
+  status=0
+  "$build/toerma-run" "$option" >out.txt 2>err.txt </dev/null || status=$?
+  [ "$status" -eq 2 ] || fail "toerma-run $option without a program: status $status, not 2"
+  grep -q "^toerma-run: $option .*PROGRAM" err.txt || fail "toerma-run $option: $(cat err.txt)"
+done
+
 # A packed program has no text at hand: the report alone, no line of the tool.
 printf 'set_screen_mode 1\nlocate_text 30 1\n' >m.stm
 "$build/toerma-pack" m.stm -o M.PRG || fail "packing m.stm"
