@@ -276,6 +276,20 @@ try {
         `and the tool's line under it: ${place}`);
   check(JSON.stringify(await markedLines(page)) === '[2]', 'and line 2 is marked');
   await axe('with an error showing');
+  // A run that never reaches the graphics screen, ended or failed, says where drawing starts;
+  // one that reached it (the failing program above) does not.
+  check(await text(page, 'status') === 'The program ended with a run-time error.',
+        `a run-time error after set_screen_mode 1: ${await text(page, 'status')}`);
+  for (const [program, said] of [
+    ['print_text "hi"\n', 'The program has ended without showing the graphics screen'],
+    ['draw_line 40 0 0 10 10\n', 'The program ended with a run-time error before it showed the graphics screen'],
+  ]) {
+    await typeProgram(page, program);
+    await runByKeys(page);
+    await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
+    check(await text(page, 'status') === `${said}: a program draws only after set_screen_mode 1.`,
+          `${JSON.stringify(program)} without the graphics screen: ${await text(page, 'status')}`);
+  }
 
   // Share: a new page of the link has the text and draws the same frame.
   await typeProgram(page, endingProgram);

@@ -252,6 +252,8 @@ function setState(next) {
 }
 
 let shownFrame = false;  // whether the last run showed the graphics screen
+// Said of a run that ended on the text screen of the start, which shows nothing on the canvas.
+const drawsOnlyAfter = 'a program draws only after set_screen_mode 1.';
 
 function run() {
   if (state === 'loading') return;
@@ -358,7 +360,8 @@ window.Module = {
       if (code < 0) {
         say('The text is refused: nothing ran.');
       } else if (place) {
-        say('The program ended with a run-time error.');
+        say(shownFrame ? 'The program ended with a run-time error.' :
+                         `The program ended with a run-time error before it showed the graphics screen: ${drawsOnlyAfter}`);
         placeText.textContent = place;
         placeText.dataset.line = String(line);
         placeText.hidden = false;
@@ -366,7 +369,7 @@ window.Module = {
       } else {
         say(ended === 'stopping' ? 'Stopped.' :
             shownFrame ? `The program has ended (exit code ${code}).` :
-                         'The program has ended without showing the graphics screen.');
+                         `The program has ended without showing the graphics screen: ${drawsOnlyAfter}`);
       }
       runResult = statusLine.textContent;
       document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
