@@ -37,16 +37,16 @@ try {
   });
   check(found.title.startsWith('Writing programs'), `the title is '${found.title}'`);
   check(found.lang === 'en', 'the page names its language');
-  check(found.pictures >= 10, `only ${found.pictures} pictures`);
-  check(found.unloaded.length === 0, `pictures not shown at 320x200: ${found.unloaded.join(', ')}`);
-  check(found.withoutText.length === 0, `pictures without a text: ${found.withoutText.join(', ')}`);
-  check(found.duplicateIds.length === 0, `ids given twice: ${found.duplicateIds.join(', ')}`);
-  check(found.brokenLinks.length === 0, `links to no heading: ${found.brokenLinks.join(', ')}`);
-  check(found.tablesWithoutHeaders === 0, `${found.tablesWithoutHeaders} tables without headers`);
+  check(found.pictures >= 10, `${found.pictures} pictures of the examples (10 or more)`);
+  check(found.unloaded.length === 0, `every picture shown at 320x200${found.unloaded.length ? '; not: ' + found.unloaded.join(', ') : ''}`);
+  check(found.withoutText.length === 0, `every picture has its text${found.withoutText.length ? '; not: ' + found.withoutText.join(', ') : ''}`);
+  check(found.duplicateIds.length === 0, `every id given once${found.duplicateIds.length ? '; twice: ' + found.duplicateIds.join(', ') : ''}`);
+  check(found.brokenLinks.length === 0, `every link inside the page reaches a heading${found.brokenLinks.length ? '; not: ' + found.brokenLinks.join(', ') : ''}`);
+  check(found.tablesWithoutHeaders === 0, `every table has column headers (${found.tablesWithoutHeaders} without)`);
   for (const verb of ['set_screen_mode', 'locate_text', 'read_keys', 'run_program']) {
-    check(found.verbs.includes(verb), `the statement tables lack ${verb}`);
+    check(found.verbs.includes(verb), `the statement tables hold ${verb}`);
   }
-  check(found.play, 'no link back to play.html');
+  check(found.play, 'the page links back to play.html');
   const violations = await accessibilityViolations(page);
   check(violations.length === 0, `axe-core: no violations on reference.html${violations.length ? ': ' + violations.join('; ') : ''}`);
   await page.goto(`${server.origin}/play.html`, { waitUntil: 'domcontentloaded' });
