@@ -58,6 +58,28 @@ constexpr const char* exit_status =
     "stopped at --max-statements; 2 for a bad command line, bad keys, or a program that cannot "
     "be read or is refused.";
 
+// The signal that asked the run to end, or 0.
+volatile std::sig_atomic_t end_signal = 0;
+
+void on_end_signal(int signal) {
+  end_signal = signal;
+}
+
+// SIGINT, SIGTERM and SIGHUP end the run between its statements, and the tool then takes its
+// unfinished outputs away and ends by that signal; a second one ends the tool at once. A
+// signal ignored when the tool started (SIGINT of a background job) stays ignored.
+void end_runs_on_signals() {
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    if (::sigaction(s, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    struct sigaction on_end {};
+    on_end.sa_handler = on_end_signal;
+    on_end.sa_flags = SA_RESETHAND;
+    sigemptyset(&on_end.sa_mask);
+    ::sigaction(s, &on_end, nullptr);
+  }
+}
+
 // A run from process start to its end (an exit code) or to a wait for a key that never comes
 // (nothing): the title program, or the program of --program in its place.
 using SystemRun = std::function<std::optional<int>(Machine&)>;
@@ -134,6 +156,7 @@ int capture(const Options& o, const SystemRun& run) {
   HeadlessHost host(settings);
   host.display.monochrome = o.monochrome;
   host.keyboard.type(*codes);
+  host.keyboard.end_signal = &end_signal;
   if (o.pace == Pace::pc)
     host.display.live_frames_per_second = CaptureRecording::live_frames_per_second;
   Machine m(host.host);
@@ -168,7 +191,7 @@ int capture(const Options& o, const SystemRun& run) {
     } catch (const StatementBudgetSpent&) {
       stopped = true;
     }
-    if (trace) {
+    if (trace && !end_signal) {
       trace->finish(m, !exit_code && !stopped);
       if (is_an_input(o.trace, run_inputs())) {
         ok = false;  // the unfinished output leaves the file as it was
@@ -181,7 +204,14 @@ int capture(const Options& o, const SystemRun& run) {
     std::cerr << "toerma-capture: cannot write " << e.what() << "\n";
     ok = false;
   }
-  trace_output.reset();
+  trace_output.reset();  // unfinished, it takes its new file away
+  if (const int s = end_signal) {
+    std::cerr << "toerma-capture: the run was ended by a signal (" << strsignal(s)
+              << "); nothing more is written\n";
+    std::signal(s, SIG_DFL);
+    std::raise(s);
+    return output_failed;
+  }
   const std::vector<std::string> inputs = run_inputs();
 
   write_reports(host.display.reports);
@@ -245,6 +275,7 @@ int main(int argc, char** argv) {
   // A reader of standard output that went away makes a write fail, which is reported, rather
   // than ending the tool before its other outputs are written.
   std::signal(SIGPIPE, SIG_IGN);
+  end_runs_on_signals();
   tool::ToolCommandLine command_line(
       "toerma-capture",
       "Runs the title program without a display, with the keys typed in advance, and writes "

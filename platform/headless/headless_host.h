@@ -3,6 +3,7 @@
 // system is this process's own (PosixSystem).
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -59,10 +60,13 @@ class HeadlessKeyboard : public Keyboard {
   int breaks = 0;                 // Ctrl+Breaks pending
   bool waited_with_empty_buffer = false;
   HeadlessWatcher* watcher = nullptr;
+  // Where a signal handler notes that the run is to end (not 0); end_requested() then says so.
+  const volatile std::sig_atomic_t* end_signal = nullptr;
 
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;
   bool take_break() override;
+  bool end_requested() override { return end_signal && *end_signal != 0; }
   void type(std::string_view codes);
 };
 

@@ -297,6 +297,21 @@ mapfile -t stopped < <(frame_rows stopped.png)
 [ "${#stopped[@]}" -eq 200 ] || fail "the stopped run's frame was not written"
 "$capture" --program demo.stm --keys z --max-statements 0 >out.txt || fail "--max-statements 0 exited $?"
 grep -q -- "--max-statements" <("$capture" --help) || fail "--help does not tell --max-statements"
+# A run ended by a signal takes its unfinished trace away, keeps the old one and ends by that
+# signal (a background job's SIGINT is ignored, so SIGTERM stands for both).
+printf 'old trace' >signalled.json
+"$capture" --program forever.stm --max-statements 0 --trace signalled.json 2>err.txt &
+pid=$!
+for ((i = 0; i < 200; ++i)); do
+  [ -z "$(find . -name '.signalled.json.*')" ] || break
+  sleep 0.05
+done
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "a run ended by SIGTERM: status $status"
+[ "$(cat signalled.json)" = "old trace" ] || fail "a run ended by SIGTERM replaced the old trace"
+[ -z "$(find . -name '.signalled*')" ] || fail "a temporary was left after SIGTERM"
 
 # 15. A run-time error before the graphics screen: status 3, and no frame exists to write.
 printf 'locate_text 30 1\n' >early.stm
