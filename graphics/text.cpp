@@ -195,7 +195,16 @@ void print_line_end(GraphicsContext& m) {
 
 void write_text(GraphicsContext& m, std::span<const std::uint8_t> run) {
   if (!m.screen.graphics) {
-    m.display.write_text_screen(run);
+    // The text screen shows the characters; the beep of code 7 is the speaker's, as in the
+    // graphics mode, in its place among them.
+    while (!run.empty()) {
+      const auto beep = std::find(run.begin(), run.end(), code::beep);
+      const auto before = static_cast<std::size_t>(beep - run.begin());
+      if (before > 0) m.display.write_text_screen(run.first(before));
+      if (beep == run.end()) break;
+      m.sound.beep();
+      run = run.subspan(before + 1);
+    }
     return;
   }
   GridWriter(m).write(run);

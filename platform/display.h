@@ -59,7 +59,8 @@ class Display {
   // The display is back in the text mode it had at start; the picture is gone.
   virtual void leave_graphics() {}
 
-  // Characters written while the text mode is in effect (code page 437).
+  // Characters written while the text mode is in effect (code page 437); code 7 is not among
+  // them, it sounds the speaker.
   virtual void write_text_screen(std::span<const std::uint8_t>) {}
   // The text of a run-time error report, as written on the screen. Every display keeps it, for
   // the executable to write where it stays readable once the picture is gone.

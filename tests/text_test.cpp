@@ -359,7 +359,9 @@ TEST(PrintText, TextModeWritesToTheTextScreen) {
   print_text(t.m, TextValue(std::string(45, 'x')));
   print_newline(t.m);
   print_text(t.m, TextValue(std::string("\x07\x99", 2)));
-  EXPECT_EQ(t.headless.display.text_screen, std::string(45, 'x') + "\r\x07\x99");
+  // Code 7 sounds the speaker, as it does on the graphics screen; the text screen shows the rest.
+  EXPECT_EQ(t.headless.display.text_screen, std::string(45, 'x') + "\r\x99");
+  EXPECT_EQ(t.headless.sound.beeps, 1);
   EXPECT_EQ(t.m.screen.frame, FramePixels{});
   EXPECT_EQ(t.m.screen.text_cursor, (TextCursor{1, 1}));
   EXPECT_EQ(t.headless.system.stdout_text(), "");

@@ -49,9 +49,6 @@ void TerminalDisplay::write_text_screen(std::span<const std::uint8_t> text) {
   std::string out;
   for (std::uint8_t code : text) {
     switch (code) {
-      case 7:
-        out += '\a';
-        break;
       case 8:
         out += '\b';
         break;

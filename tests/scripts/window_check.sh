@@ -274,6 +274,12 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/beeps.raw timeout 60 "$build/toerma
 [ ! -s "$work/stderr" ] || fail "the disk audio driver's run wrote to standard error"
 [ "$(count_tones "$work/beeps.raw")" = "20 0" ] ||
   fail "twenty beeps and the end gave $(count_tones "$work/beeps.raw") (tones, not 250 ms long)"
+# In the text mode of the start, before any graphics, the beep is the speaker's as well.
+printf 'print_text "\\x07"\nend_program\n' >"$work/text_beep.stm"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/text_beep.raw timeout 20 "$build/toerma-run" --no-title \
+  "$work/text_beep.stm" >"$work/stdout" 2>"$work/stderr" || fail "toerma-run of a text-mode beep failed"
+[ -f "$work/text_beep.raw" ] && [ "$(count_tones "$work/text_beep.raw")" = "1 0" ] ||
+  fail "a beep in the text mode and the end gave no whole tone"
 beeps_program 1 >"$work/beep.stm"
 (unset SDL_AUDIODRIVER; timeout 20 "$build/toerma-run" "$work/beep.stm" >"$work/stdout" 2>"$work/stderr") ||
   fail "toerma-run of a beep failed"
