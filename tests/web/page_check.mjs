@@ -339,6 +339,13 @@ try {
   });
   check(cached.names.length === 1 && cached.name === 'toerma' && cached.icons,
         `one cache of the site (${cached.names}), a manifest named toerma with its icons`);
+  // The browser's own verdict: the manifest reads without a fault and the site can be installed
+  // as an app (but that this context, a private one, installs nothing).
+  const asked = await visitor.createCDPSession();
+  const faults = [...(await asked.send('Page.getAppManifest')).errors.map(e => e.message),
+                  ...(await asked.send('Page.getInstallabilityErrors')).installabilityErrors
+                    .map(e => e.errorId).filter(id => id !== 'in-incognito')];
+  check(faults.length === 0, `the browser can install the site as an app (${faults})`);
   away.close();
   await visitor.setOfflineMode(true);
   await visitor.reload();
@@ -446,20 +453,20 @@ try {
     await sized.close();
   }
 
-  // The touch buttons type their keys.
+  // The touch buttons type their keys, in full screen too.
   const touched = await open('', { width: 390, height: 844, isMobile: true, hasTouch: true });
   await settle(touched);
+  await touched.tap('#full-screen');
+  await touched.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => null);
   await touched.tap('#touch-keys button[data-key="69"]');
   await new Promise(resolve => setTimeout(resolve, 100));
   await settle(touched);
   check(differing(await canvasRgba(touched), expectedRgba('e.png')) === 0,
-        'the E button types e');
-  await touched.tap('#full-screen');
-  await touched.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => null);
+        'in full screen the E button types e');
   check(await touched.evaluate(() => {
     const keys = document.getElementById('touch-keys');
     const box = keys.getBoundingClientRect();
-    const small = [...document.querySelectorAll('#bar button, #bar a')].filter(b => {
+    const small = [...document.querySelectorAll('#bar button, #bar a, #bar label')].filter(b => {
       const r = b.getBoundingClientRect();
       return r.width > 0 && (r.width < 44 || r.height < 44);
     });
