@@ -174,13 +174,15 @@ try {
   // The keyboard alone: a run that ends gives the focus back to the text; during a run Tab leaves
   // the canvas and Ctrl+. stops a program that never waits.
   const activeId = () => page.evaluate(() => document.activeElement?.id);
-  check(await activeId() === 'source', 'after a run ends the editor has the focus');
+  const editorRing = () => page.$eval('#editor', e => getComputedStyle(e).outlineStyle);
+  check(await activeId() === 'source' && await editorRing() === 'solid',
+        'after a run ends the editor has the focus, and shows it');
   await page.focus('#source');
   await page.keyboard.down('Control');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Control');
   await new Promise(done => setTimeout(done, 300));
-  check(await activeId() === 'screen', 'a run gives the canvas the focus');
+  check(await activeId() === 'screen' && await editorRing() === 'none', 'a run gives the canvas the focus');
   await page.keyboard.press('Tab');
   check(await activeId() !== 'screen', 'Tab leaves the canvas during a run');
   await page.focus('#screen');
@@ -368,20 +370,22 @@ try {
   await new Promise(done => setTimeout(done, 50));
   await settle(phone);
   const tapped = differing(await canvasRgba(phone), frameRgba(captured(keyProgram, ' ').png));
-  await phone.tap('#type-keys');
-  await phone.keyboard.type('x');
-  await phone.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 });
-  check(tapped === 0 && differing(await canvasRgba(phone), frameRgba(captured(keyProgram, ' x').png)) === 0,
-        'on a phone the Space button and the field of letters type into the waiting program');
   await phone.tap('#full-screen');
   await phone.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => null);
+  await phone.tap('#type-keys');
+  await phone.keyboard.type('x');
+  await phone.waitForFunction(() => document.body.dataset.state === 'idle', { timeout: 5000 }).catch(() => null);
+  check(tapped === 0 && differing(await canvasRgba(phone), frameRgba(captured(keyProgram, ' x').png)) === 0,
+        'on a phone the Space button and, in full screen, the field of letters type into the waiting program');
   check(await phone.evaluate(() => {
     const small = [...document.querySelectorAll('button, select, #touch-keys input')].filter(b => {
       const r = b.getBoundingClientRect();
       return r.width > 0 && (r.width < 44 || r.height < 44);
     });
-    return document.fullscreenElement?.contains(document.getElementById('touch-keys')) && small.length === 0;
-  }), 'in full screen the key buttons stay with the screen, every control at least 44x44 CSS px');
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    return document.fullscreenElement?.contains(document.getElementById('touch-keys')) && small.length === 0 &&
+           Math.abs(screen.width * 3 - screen.height * 4) < 4;
+  }), 'in full screen the key buttons stay with the 4:3 screen, every control at least 44x44 CSS px');
   await phone.close();
 
   // Opened from a file, the page names the command that serves it.
