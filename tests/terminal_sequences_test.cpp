@@ -55,6 +55,22 @@ TEST(TerminalSequences, ADescriptionsCapabilitiesAreTakenWhereItHasThem) {
   EXPECT_EQ(colour, "\x1b[38;5;37m") << "setaf of a terminal without 256 colours is not used";
 }
 
+// An old terminal's description asks for delays ("$<50>"), which the host does not send: the
+// marks would show as text.
+TEST(TerminalSequences, PaddingMarksAreLeftOut) {
+  const TerminalSequences own = sequences_of(description({{"clear", "\x1b[H\x1b[J$<50>"},
+                                                          {"cup", "\x1b[%i%p1%d;%p2%dH$<5>"},
+                                                          {"sgr0", "\x1b[m$<2.5*/>"},
+                                                          {"smcup", "$<x>$<5"}}),
+                                             8);
+  EXPECT_EQ(own.clear_all, "\x1b[H\x1b[J");
+  EXPECT_EQ(own.default_colours, "\x1b[m");
+  EXPECT_EQ(own.enter_alternate_screen, "$<x>$<5") << "no padding mark: kept as it is";
+  std::string move;
+  append_cursor_move(own, move, 4, 9);
+  EXPECT_EQ(move, "\x1b[5;10H");
+}
+
 TEST(TerminalSequences, TheWriterMovesAndColoursByTheTerminalsSequences) {
   const TerminalSequences own = sequences_of(
       description({{"cup", "<%p1%d,%p2%d>"}, {"setaf", "<fg%p1%d>"}, {"setab", "<bg%p1%d>"}}), 256);

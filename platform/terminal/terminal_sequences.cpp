@@ -22,12 +22,43 @@ std::optional<std::string> expand([[maybe_unused]] const std::string& capability
   return std::nullopt;
 }
 
+// The capability without its padding marks ("$<5>", "$<2.5*/>"): a delay for terminals of old
+// that the database's own output function would turn into waiting, not characters to send. The
+// host writes the strings itself, so a mark left in would show as text.
+std::string without_padding(const std::string& capability) {
+  std::string out;
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    if (capability.compare(i, 2, "$<") == 0) {
+      std::size_t j = i + 2;
+      const auto digits = [&] {
+        const std::size_t from = j;
+        while (j < capability.size() && capability[j] >= '0' && capability[j] <= '9') ++j;
+        return j > from;
+      };
+      bool valid = digits();
+      if (valid && j < capability.size() && capability[j] == '.') {
+        ++j;
+        digits();
+      }
+      while (valid && j < capability.size() && (capability[j] == '*' || capability[j] == '/')) {
+        ++j;
+      }
+      if (valid && j < capability.size() && capability[j] == '>') {
+        i = j;
+        continue;
+      }
+    }
+    out += capability[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 TerminalSequences sequences_of(const CapabilityLookup& capability, int colours) {
   TerminalSequences s;
   const auto take = [&capability](std::string& sequence, const char* name) {
-    if (std::optional<std::string> found = capability(name)) sequence = *found;
+    if (std::optional<std::string> found = capability(name)) sequence = without_padding(*found);
   };
   take(s.enter_alternate_screen, "smcup");
   take(s.leave_alternate_screen, "rmcup");
