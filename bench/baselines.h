@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/frame_memset.h"
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma::bench::baseline {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma::bench {
 

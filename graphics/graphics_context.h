@@ -7,8 +7,8 @@
 #include "graphics/draw_state.h"
 #include "graphics/draw_variables.h"
 #include "graphics/screen_state.h"
-#include "platform/display.h"
-#include "platform/sound.h"
+#include "platform/devices/display.h"
+#include "platform/devices/sound.h"
 
 namespace toerma {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "graphics/screen_state.h"
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma {
 

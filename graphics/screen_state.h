@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "graphics/work_tally.h"
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma {
 

@@ -9,7 +9,7 @@
 
 #include "base/text_store.h"
 #include "graphics/graphics_context.h"
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "services/pacer.h"
 #include "services/program.h"
 

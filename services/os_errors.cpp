@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/system.h"
+#include "platform/devices/system.h"
 
 namespace toerma {
 namespace {

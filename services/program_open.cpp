@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "base/shown_name.h"
-#include "platform/system.h"
+#include "platform/devices/system.h"
 #include "services/machine.h"
 #include "services/os_errors.h"
 #include "services/program_file.h"

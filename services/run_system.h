@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system.h"
+#include "platform/devices/system.h"
 #include "services/program.h"
 
 namespace toerma {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/posix/posix_system.h"
 #include "services/pace_model.h"
 #include "services/program.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/posix/posix_system.h"
 #include "services/pace_model.h"
 #include "services/program.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "apps/toerma-web/page_pace.h"
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/posix/posix_system.h"
 #include "services/machine.h"
 #include "services/program.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/browser/key_codes.h"
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/pc_keyboard/type_ahead.h"
 
 namespace toerma {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/posix/posix_system.h"
 
 namespace toerma {

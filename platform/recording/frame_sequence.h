@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma {
 

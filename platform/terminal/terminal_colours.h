@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/devices/display.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/sound.h"
 #include "platform/pc_keyboard/type_ahead.h"
-#include "platform/sound.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_session.h"

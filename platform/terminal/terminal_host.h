@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/terminal/cell_picture.h"
 
 namespace toerma {

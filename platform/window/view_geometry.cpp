@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma {
 

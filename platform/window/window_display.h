@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/devices/display.h"
 #include "platform/window/view_geometry.h"
 
 namespace toerma {

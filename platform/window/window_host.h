@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 
 namespace toerma {
 

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 #include "platform/pc_keyboard/type_ahead.h"
 #include "platform/window/key_mapping.h"
 #include "platform/window/window_display.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/sound.h"
+#include "platform/devices/sound.h"
 
 namespace toerma {
 

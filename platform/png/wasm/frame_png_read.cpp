@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/png/frame_png.h"
-#include "platform/png/node/png_format.h"
+#include "platform/png/wasm/png_format.h"
 
 namespace toerma {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/devices/display.h"
 
 namespace toerma::png_format {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/png/frame_png.h"
-#include "platform/png/node/png_format.h"
+#include "platform/png/wasm/png_format.h"
 #include "platform/posix/output_file.h"
 
 namespace toerma {
@@ -17,7 +17,7 @@ namespace {
 
 using namespace png_format;
 
-// pako's deflate (platform/png/node/pako_pre.js) at zlib's default settings, as libpng sets
+// pako's deflate (platform/png/wasm/pako_pre.js) at zlib's default settings, as libpng sets
 // them for these images: level 6, a 32 KiB window, memory level 8, the default strategy. The
 // stream waits in the module until deflated_take copies it out; its size is returned, -1 when
 // it cannot be made.

@@ -1,10 +1,10 @@
 // The devices of one host, as the core sees them.
 #pragma once
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/devices/display.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/sound.h"
+#include "platform/devices/system.h"
 
 namespace toerma {
 
