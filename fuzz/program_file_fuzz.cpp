@@ -12,6 +12,7 @@
 
 #include "invariants.h"
 #include "platform/headless/headless_host.h"
+#include "services/run_loaded_program.h"
 #include "services/statement_program.h"
 
 namespace {
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "draw_line 4E 10 10 100 100 2\n"
       "run_program \"FUZZ.PRG\"\n");
   try {
-    const std::optional<int> exit_code = run_programs(m, caller);
+    const std::optional<int> exit_code = run_loaded_program(m, caller);
     fuzz::require(!exit_code || *exit_code == 0, "exit code other than 0");
   } catch (const StatementBudgetSpent&) {
   }

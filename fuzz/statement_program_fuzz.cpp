@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "services/program_text.h"
 #include "services/program_warnings.h"
+#include "services/run_loaded_program.h"
 #include "services/statement_program.h"
 
 namespace {
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Machine m(h.host);
   m.statement_budget = statement_budget;
   try {
-    const std::optional<int> exit_code = run_programs(m, program);
+    const std::optional<int> exit_code = run_loaded_program(m, program);
     fuzz::require(!exit_code || *exit_code == 0, "exit code other than 0");
   } catch (const StatementBudgetSpent&) {
   }

@@ -36,7 +36,7 @@ struct Machine : GraphicsContext {
   std::uint16_t program_flags = 0;  // flags word of the running program's header
   // Text store room of the running program's constants.
   std::uint32_t program_constant_bytes = TextStore::constants_overhead;
-  const Program* running_program = nullptr;  // set by run_programs, for the tools' messages
+  const Program* running_program = nullptr;  // set by run_loaded_program, for the tools' messages
   StatementTrace* trace = nullptr;           // where statements are traced, if anywhere
   // Statements that programs of statements may still run, for fuzzing and tests: a program may
   // loop forever with jump, so a run given a budget ends with StatementBudgetSpent when it is
@@ -46,10 +46,5 @@ struct Machine : GraphicsContext {
   // at the PC's pace sets it before the run.
   Pacer pacer;
 };
-
-// Runs programs from the first one until the process ends; a program that replaces itself with
-// another (run_program) is followed by that one, on a fresh stack. Returns the exit code, or
-// nothing when the run stopped waiting for a key that never came.
-std::optional<int> run_programs(Machine& m, std::shared_ptr<Program> first);
 
 }  // namespace toerma

@@ -5,6 +5,7 @@
 #include "services/environment_options.h"
 #include "services/machine.h"
 #include "services/program_file.h"
+#include "services/run_loaded_program.h"
 
 namespace toerma {
 
@@ -26,7 +27,7 @@ std::optional<int> run_system(Machine& m, std::shared_ptr<Program> first) {
     system.write_stdout({reinterpret_cast<const std::uint8_t*>(message->data()), message->size()});
     return 0;
   }
-  return run_programs(m, std::move(first));
+  return run_loaded_program(m, std::move(first));
 }
 
 }  // namespace toerma

@@ -3,6 +3,7 @@
 
 #include "apps/toerma-capture/capture_state.h"
 #include "platform/headless/key_script.h"
+#include "services/run_system.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
 #include "title/title_program.h"
@@ -89,7 +90,7 @@ TEST(CaptureState, GivesTheReportedErrorWithItsCounterAndTheTextOfStdout) {
   s.environment = std::vector<std::string>{};
   testing::TestMachine t(s);
   t.headless.keyboard.type("e");
-  const auto exit_code = run_title_system(t.m);
+  const auto exit_code = run_system(t.m, std::make_shared<TitleProgram>());
   t.m.errors.record_fault(error::overflow);
   t.headless.system.write_stdout(std::vector<std::uint8_t>{'"', '\\', 0x84, 0x01, 0x7F, 'z'});
   const std::string json = capture_state_json(t.m, t.headless, exit_code);

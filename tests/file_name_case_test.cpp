@@ -7,6 +7,7 @@
 
 #include "platform/posix/posix_system.h"
 #include "services/program_services.h"
+#include "services/run_system.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
 #include "title/program_counters.h"
@@ -77,7 +78,7 @@ TEST(FileNameCase, TheTitleRefusesTwoFilesThatDifferOnlyInCase) {
   settings.environment = std::vector<std::string>{};
   testing::TestMachine t(settings);
   t.headless.keyboard.type("c");
-  EXPECT_EQ(run_title_system(t.m), 0);
+  EXPECT_EQ(run_system(t.m, std::make_shared<TitleProgram>()), 0);
   ASSERT_EQ(t.headless.display.reports.size(), 1U);
   EXPECT_EQ(t.headless.display.reports[0], runtime_error_report(75, title_pc::run_cga));
 }

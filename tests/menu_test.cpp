@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "services/run_system.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
 #include "title/title_program.h"
@@ -25,7 +26,7 @@ std::unique_ptr<MenuRun> run_menu(std::string keys, std::string dir = ".") {
   settings.environment = std::vector<std::string>{};
   auto run = std::make_unique<MenuRun>(settings);
   run->t.headless.keyboard.type(keys);
-  run->exit_code = run_title_system(run->t.m);
+  run->exit_code = run_system(run->t.m, std::make_shared<TitleProgram>());
   return run;
 }
 

@@ -7,6 +7,7 @@
 
 #include "services/program_file.h"
 #include "services/program_services.h"
+#include "services/run_system.h"
 #include "services/statement_program.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
@@ -181,7 +182,7 @@ std::uint16_t counter_of_ega(const std::string& statement) {
 struct TitleRun {
   explicit TitleRun(const TempDir& dir, const std::string& keys) : t(in_directory(dir)) {
     t.headless.keyboard.type(keys);
-    exit_code = run_title_system(t.m);
+    exit_code = run_system(t.m, std::make_shared<TitleProgram>());
   }
   testing::TestMachine t;
   std::optional<int> exit_code;
@@ -281,7 +282,7 @@ TEST(ProgramLaunch, AThousandProgramsStartEachOtherWithoutTheStackOrTheHeapGrowi
   HeadlessSound sound;
   Host host{display, keyboard, system, sound};
   Machine m(host);
-  EXPECT_EQ(run_title_system(m), 0);
+  EXPECT_EQ(run_system(m, std::make_shared<TitleProgram>()), 0);
   ASSERT_EQ(display.reports.size(), 1U);
   EXPECT_EQ(display.reports[0],
             runtime_error_report(5, static_cast<std::uint16_t>(other("CGA").find("locate_text"))));

@@ -10,6 +10,7 @@
 
 #include "services/program_file.h"
 #include "services/program_services.h"
+#include "services/run_system.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
 #include "title/title_program.h"

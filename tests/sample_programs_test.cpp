@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "services/run_system.h"
 #include "support/machine_fixture.h"
 #include "title/title_program.h"
 
@@ -14,7 +15,7 @@ namespace {
 struct UserRun {
   explicit UserRun(const std::string& keys) : t(settings()) {
     t.headless.keyboard.type(keys);
-    exit_code = run_title_system(t.m);
+    exit_code = run_system(t.m, std::make_shared<TitleProgram>());
   }
   static PosixSystem::Settings settings() {
     PosixSystem::Settings s;

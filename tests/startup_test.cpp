@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "services/environment_options.h"
+#include "services/run_system.h"
 #include "support/machine_fixture.h"
 #include "title/title_program.h"
 
@@ -50,7 +51,7 @@ TEST(Startup, ChecksRunInOrderAndWriteTheirMessageWithoutALineBreak) {
     s.environment = std::vector<std::string>{};
     testing::TestMachine t(s);
     t.headless.keyboard.type("q");
-    EXPECT_EQ(run_title_system(t.m), 0);
+    EXPECT_EQ(run_system(t.m, std::make_shared<TitleProgram>()), 0);
     EXPECT_EQ(t.headless.system.stdout_text(), c.message);
     EXPECT_EQ(t.headless.display.frames_shown, 0) << "nothing is drawn";
     EXPECT_EQ(t.headless.keyboard.keys.size(), 1U);
@@ -65,7 +66,7 @@ TEST(Startup, PassesAtTheExactMemoryNeededAndWithoutACoprocessor) {
   s.environment = std::vector<std::string>{"87=N"};
   testing::TestMachine t(s);
   t.headless.keyboard.type("q");
-  EXPECT_EQ(run_title_system(t.m), 0);
+  EXPECT_EQ(run_system(t.m, std::make_shared<TitleProgram>()), 0);
   EXPECT_EQ(t.headless.system.stdout_text(), "");
   EXPECT_FALSE(t.m.options.coprocessor_in_use);
   EXPECT_TRUE(t.headless.display.last_graphics_frame.has_value());

@@ -2,6 +2,7 @@
 // jump stops when it is spent, one that ends first runs as it would without it.
 #include <gtest/gtest.h>
 
+#include "services/run_loaded_program.h"
 #include "services/statement_program.h"
 #include "support/machine_fixture.h"
 
@@ -14,14 +15,14 @@ TEST(StatementBudget, StopsAnEndlessLoopAndNothingElse) {
   {
     TestMachine t;
     t.m.statement_budget = 1000;
-    EXPECT_THROW(run_programs(t.m, read_program_text("again:\nclear_screen\njump again\n")),
+    EXPECT_THROW(run_loaded_program(t.m, read_program_text("again:\nclear_screen\njump again\n")),
                  StatementBudgetSpent);
     EXPECT_EQ(t.m.statement_budget, 0U);
   }
   {
     TestMachine t;
     t.m.statement_budget = 3;
-    EXPECT_EQ(run_programs(t.m, read_program_text("set_screen_mode 1\nclear_screen\n")), 0);
+    EXPECT_EQ(run_loaded_program(t.m, read_program_text("set_screen_mode 1\nclear_screen\n")), 0);
     EXPECT_EQ(t.m.statement_budget, 1U);
   }
 }
@@ -39,7 +40,7 @@ TEST(StatementBudget, AComputingLoopEndsWhenTheHostIsAskedToEndIt) {
   Host host{headless.display, keyboard, headless.system, headless.sound};
   Machine m(host);
   m.statement_budget = 100000;
-  EXPECT_EQ(run_programs(m, read_program_text("set_screen_mode 1\nx:\njump x\n")), 0);
+  EXPECT_EQ(run_loaded_program(m, read_program_text("set_screen_mode 1\nx:\njump x\n")), 0);
   EXPECT_EQ(keyboard.asked, 500);
   EXPECT_FALSE(headless.display.in_graphics) << "the display went back as at the program's end";
 }

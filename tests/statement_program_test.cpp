@@ -14,6 +14,7 @@
 #include "graphics/text.h"
 #include "services/print.h"
 #include "services/program_services.h"
+#include "services/run_loaded_program.h"
 #include "support/machine_fixture.h"
 
 namespace toerma {
@@ -106,7 +107,7 @@ TEST(StatementProgram, EachStatementCallsItsServiceWithTheArgumentsWritten) {
     // The program waits for a key at its end, so the state stays as the statements left it.
     const auto program =
         read_program_text("set_screen_mode 1\n" + c.statements + "\nread_keys k 1\n");
-    EXPECT_EQ(run_programs(run.m, program), std::nullopt) << c.statements;
+    EXPECT_EQ(run_loaded_program(run.m, program), std::nullopt) << c.statements;
     EXPECT_TRUE(run.headless.display.reports.empty()) << c.statements;
 
     TestMachine direct;
@@ -160,7 +161,7 @@ TEST(StatementProgram, VariablesLabelsAndJumpsWithTheCountersOfFailingStatements
   for (const Case& c : cases) {
     TestMachine t;
     t.headless.keyboard.type(c.keys);
-    EXPECT_EQ(run_programs(t.m, read_program_text(c.text)), 0) << c.name;
+    EXPECT_EQ(run_loaded_program(t.m, read_program_text(c.text)), 0) << c.name;
     const auto& reports = t.headless.display.reports;
     if (c.report.empty()) {
       EXPECT_TRUE(reports.empty()) << c.name;
@@ -175,13 +176,13 @@ TEST(StatementProgram, VariablesLabelsAndJumpsWithTheCountersOfFailingStatements
 TEST(StatementProgram, ReachingTheEndOfTheCodeEndsTheProgram) {
   TestMachine t;
   t.headless.keyboard.type("k");
-  EXPECT_EQ(run_programs(t.m, read_program_text("set_screen_mode 1\nprint_text \"x\"\n")), 0);
+  EXPECT_EQ(run_loaded_program(t.m, read_program_text("set_screen_mode 1\nprint_text \"x\"\n")), 0);
   EXPECT_TRUE(t.headless.display.reports.empty());
   EXPECT_FALSE(t.headless.display.in_graphics);
   EXPECT_TRUE(t.headless.display.last_graphics_frame.has_value());
   EXPECT_EQ(t.headless.keyboard.keys.size(), 1U);  // nothing read
   // And an empty code ends at once.
-  EXPECT_EQ(run_programs(t.m, read_program_text("")), 0);
+  EXPECT_EQ(run_loaded_program(t.m, read_program_text("")), 0);
 }
 
 TEST(StatementProgram, ItsConstantsTakeTheirCharactersPlus24BytesOfTheTextStore) {
@@ -194,7 +195,7 @@ TEST(StatementProgram, ItsConstantsTakeTheirCharactersPlus24BytesOfTheTextStore)
       "read_keys k 1\n"
       "end:\n");
   EXPECT_EQ(program->constant_bytes(), 3 + 0 + 1 + 24U);
-  EXPECT_EQ(run_programs(t.m, program), std::nullopt);  // waits in read_keys
+  EXPECT_EQ(run_loaded_program(t.m, program), std::nullopt);  // waits in read_keys
   EXPECT_EQ(t.m.texts.bytes_used(), 28U);
 }
 

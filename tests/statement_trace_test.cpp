@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "services/program_file.h"
+#include "services/run_loaded_program.h"
 #include "services/statement_program.h"
 #include "support/machine_fixture.h"
 #include "support/program_files.h"
@@ -25,7 +26,7 @@ std::vector<std::string> trace_of(const std::string& text, const std::string& ke
   std::ostringstream out;
   StatementTrace trace(out);
   t.m.trace = &trace;
-  const std::optional<int> exit_code = run_programs(t.m, read_program_text(text));
+  const std::optional<int> exit_code = run_loaded_program(t.m, read_program_text(text));
   trace.finish(t.m, !exit_code);
   std::vector<std::string> lines;
   std::istringstream in(out.str());

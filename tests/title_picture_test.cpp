@@ -12,6 +12,7 @@
 #include "graphics/text.h"
 #include "platform/png/frame_png.h"
 #include "services/program_services.h"
+#include "services/run_system.h"
 #include "support/machine_fixture.h"
 #include "title/title_program.h"
 
@@ -145,7 +146,7 @@ TEST(TitlePicture, WholeFrameMatchesTheGoldenPicture) {
   s.environment = std::vector<std::string>{};
   TestMachine t(s);
   t.headless.keyboard.type("q");
-  ASSERT_EQ(run_title_system(t.m), 0);
+  ASSERT_EQ(run_system(t.m, std::make_shared<TitleProgram>()), 0);
   ASSERT_TRUE(t.headless.display.last_graphics_frame);
   const FramePixels& frame = *t.headless.display.last_graphics_frame;
   EXPECT_EQ(t.headless.display.last_graphics_colours, golden->colours);

@@ -7,7 +7,6 @@
 #include "graphics/screen.h"
 #include "services/machine.h"
 #include "services/program_services.h"
-#include "services/run_system.h"
 #include "services/text_services.h"
 #include "title/program_counters.h"
 #include "title/title_picture.h"
@@ -81,10 +80,6 @@ void TitleProgram::run(Machine& m) {
 void TitleThenProgram::run(Machine& m) {
   draw_title_screen(m);
   throw ProgramReplaced{next_};
-}
-
-std::optional<int> run_title_system(Machine& m) {
-  return run_system(m, std::make_shared<TitleProgram>());
 }
 
 }  // namespace toerma

@@ -3,12 +3,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "base/text_value.h"
 #include "services/program.h"
-#include "services/run_system.h"
 
 namespace toerma {
 
@@ -36,10 +34,5 @@ class TitleThenProgram : public Program {
  private:
   std::shared_ptr<Program> next_;
 };
-
-// Runs the whole system from process start with the title program as the first program:
-// run_system with a TitleProgram. Returns the exit code, or nothing when a scripted run
-// stopped while the program still waited for a key.
-std::optional<int> run_title_system(Machine& m);
 
 }  // namespace toerma

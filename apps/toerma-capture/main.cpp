@@ -34,6 +34,7 @@
 #include "services/machine.h"
 #include "services/pacing.h"
 #include "services/program_open.h"
+#include "services/run_system.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
 #include "services/statement_trace.h"
@@ -347,7 +348,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  SystemRun run = run_title_system;
+  SystemRun run = [](Machine& m) { return run_system(m, std::make_shared<TitleProgram>()); };
   // Refused before the run when the output is the program named; a program file the run
   // launches is known only after it, and refused then.
   for (const std::string* output : {&o.png, &o.state, &o.trace, &o.record}) {

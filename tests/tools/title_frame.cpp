@@ -4,6 +4,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "services/machine.h"
+#include "services/run_system.h"
 #include "title/title_program.h"
 
 int main() {
@@ -11,7 +12,7 @@ int main() {
   HeadlessHost headless;
   headless.keyboard.type("q");
   Machine m(headless.host);
-  run_title_system(m);
+  run_system(m, std::make_shared<TitleProgram>());
   if (!headless.display.last_graphics_frame) {
     std::fputs("title_frame: the program did not show a frame\n", stderr);
     return 1;

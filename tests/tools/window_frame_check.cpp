@@ -20,6 +20,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/png/frame_png.h"
 #include "services/machine.h"
+#include "services/run_system.h"
 #include "title/title_program.h"
 
 namespace {
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     }
     given = *read;
   } else {
-    toerma::run_title_system(machine);
+    toerma::run_system(machine, std::make_shared<toerma::TitleProgram>());
   }
   const toerma::FramePixels& frame = reference ? given.frame : headless.display.frame;
   const toerma::ShownColours& colours = reference ? given.colours : headless.display.colours;

@@ -1,12 +1,13 @@
 // The program runner: runs a program, reports the failure that ends it, and starts the program
 // that replaced it from the top, so that nothing of the caller's call chain stays below it.
-#include "services/machine.h"
+#include "services/run_loaded_program.h"
 
+#include "services/machine.h"
 #include "services/program_services.h"
 
 namespace toerma {
 
-std::optional<int> run_programs(Machine& m, std::shared_ptr<Program> program) {
+std::optional<int> run_loaded_program(Machine& m, std::shared_ptr<Program> program) {
   for (;;) {
     try {
       try {
