@@ -66,7 +66,7 @@ TEST(KeyScript, RefusesBadEscapesMissingCharactersAndBrokenUtf8WithTheirPlace) {
 
 TEST(CaptureState, WritesEveryFieldWithItsNulls) {
   testing::TestMachine t;
-  EXPECT_EQ(capture_state_json(t.m, t.headless, std::nullopt),
+  EXPECT_EQ(capture_state_json(t.m, t.headless.display, t.headless.system, std::nullopt),
             "{\n"
             "  \"mode\": null,\n"
             "  \"palette\": {\"background\": 0, \"palette\": 1, \"intensity\": true},\n"
@@ -93,7 +93,8 @@ TEST(CaptureState, GivesTheReportedErrorWithItsCounterAndTheTextOfStdout) {
   const auto exit_code = run_system(t.m, std::make_shared<TitleProgram>());
   t.m.errors.record_fault(error::overflow);
   t.headless.system.write_stdout(std::vector<std::uint8_t>{'"', '\\', 0x84, 0x01, 0x7F, 'z'});
-  const std::string json = capture_state_json(t.m, t.headless, exit_code);
+  const std::string json =
+      capture_state_json(t.m, t.headless.display, t.headless.system, exit_code);
   for (const char* part :
        {"\"mode\": null,", "\"error\": {\"number\": 53, \"pc\": 1762},", "\"pending_fault\": 6,",
         "\"waiting_for_key\": false,", "\"exit_code\": 0,",

@@ -40,12 +40,13 @@ std::optional<int> reported_error_number(const std::string& report) {
   return number;
 }
 
-std::string capture_state_json(const Machine& m, const HeadlessHost& host,
-                               std::optional<int> exit_code, bool stopped) {
+std::string capture_state_json(const Machine& m, const HeadlessDisplay& display,
+                               const PosixSystem& system, std::optional<int> exit_code,
+                               bool stopped) {
   const ScreenState& s = m.screen;
   std::string error = "null";
-  if (!host.display.reports.empty()) {
-    const auto number = reported_error_number(host.display.reports.back());
+  if (!display.reports.empty()) {
+    const auto number = reported_error_number(display.reports.back());
     if (number) {
       // Errors from 256 up are not located: their report names no counter.
       const std::string pc = *number < 256 ? std::to_string(m.errors.program_counter) : "null";
@@ -68,7 +69,7 @@ std::string capture_state_json(const Machine& m, const HeadlessHost& host,
   json += "  \"pending_fault\": " + number_or_null(m.errors.pending_fault) + ",\n";
   json += "  \"waiting_for_key\": " + std::string(exit_code || stopped ? "false" : "true") + ",\n";
   json += "  \"exit_code\": " + number_or_null(exit_code) + ",\n";
-  json += "  \"stdout\": " + json_string_from_cp437(host.system.stdout_text()) + "\n";
+  json += "  \"stdout\": " + json_string_from_cp437(system.stdout_text()) + "\n";
   return json + "}\n";
 }
 

@@ -11,10 +11,12 @@
 
 namespace toerma {
 
-// exit_code is nothing while the program still waits for a key, or when the run was stopped
-// (stopped: at the limit of its work), and then waits for nothing.
-std::string capture_state_json(const Machine& m, const HeadlessHost& host,
-                               std::optional<int> exit_code, bool stopped = false);
+// The display and the operating system are those of the run. exit_code is nothing while the
+// program still waits for a key, or when the run was stopped (stopped: at the limit of its
+// work), and then waits for nothing.
+std::string capture_state_json(const Machine& m, const HeadlessDisplay& display,
+                               const PosixSystem& system, std::optional<int> exit_code,
+                               bool stopped = false);
 
 // The number of a run-time error report's text ("Error 53  at pgm-ctr: 1762 " gives 53).
 std::optional<int> reported_error_number(const std::string& report);

@@ -10,19 +10,19 @@
 // Exit status: as exit_status below says, and --help.
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "apps/host_run/host_run.h"
-#include "apps/host_run/system_options.h"
+#include "apps/composition/compose_run.h"
+#include "apps/composition/run_reports.h"
 #include "apps/toerma-capture/capture_recording.h"
 #include "apps/toerma-capture/capture_state.h"
 #include "apps/toerma-capture/trace_output.h"
+#include "apps/tool-conventions/run_options.h"
 #include "apps/tool-conventions/tool_command_line.h"
 #include "base/shown_name.h"
 #include "platform/headless/headless_host.h"
@@ -32,7 +32,6 @@
 #include "platform/posix/standard_descriptors.h"
 #include "platform/recording/gif_recording.h"
 #include "services/machine.h"
-#include "services/pacing.h"
 #include "services/program_open.h"
 #include "services/run_system.h"
 #include "services/source_places.h"
@@ -81,10 +80,6 @@ void end_runs_on_signals() {
   }
 }
 
-// A run from process start to its end (an exit code) or to a wait for a key that never comes
-// (nothing): the title program, or the program of --program in its place.
-using SystemRun = std::function<std::optional<int>(Machine&)>;
-
 struct Options {
   std::string keys;
   std::string png;
@@ -92,11 +87,10 @@ struct Options {
   std::string trace;
   std::string record;
   std::string record_scale = "1x1";
-  Pace pace = Pace::instant;
   std::string program;
   std::uint64_t max_statements = default_max_statements;
   std::shared_ptr<const StatementProgram> text_program;  // --program of a text form
-  SystemOptions system;
+  tool::RunOptions run;
   bool monochrome = false;
   bool after_title = false;
 };
@@ -145,27 +139,49 @@ bool write_text_file(const std::string& path, const std::string& text,
   return write_output(path, {bytes, text.size()}, inputs);
 }
 
-int capture(const Options& o, const SystemRun& run) {
-  std::string error;
-  const auto codes = parse_key_script(o.keys, &error);
-  if (!codes) {
-    std::cerr << "toerma-capture: " << error << "\n";
-    return bad_usage;
+// Writes an output made from the frame the run leaves (frame_to_write) by `make`, which gives
+// its bytes, or nothing with the reason in its last argument. After a report that came before
+// the graphics screen, no frame exists: the run's status says what happened, and the file is not
+// written.
+template <class Make>
+bool write_frame_output(const std::string& path, const HeadlessDisplay& display, bool reported,
+                        const std::vector<std::string>& inputs, Make make) {
+  const ShownColours* colours = nullptr;
+  const FramePixels* frame = frame_to_write(display, &colours);
+  if (!frame) {
+    std::cerr << "toerma-capture: no graphics frame exists, so " << shown_name(path)
+              << " is not written: the program never showed the graphics screen\n";
+    return reported;
   }
-  PosixSystem::Settings settings = system_settings(o.system);
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> bytes = make(*frame, *colours, &error);
+  if (!bytes) {
+    std::cerr << "toerma-capture: " << shown_name(path) << ": " << error << "\n";
+    return false;
+  }
+  return write_output(path, *bytes, inputs);
+}
 
-  HeadlessHost host(settings);
-  host.display.monochrome = o.monochrome;
-  host.keyboard.type(*codes);
-  host.keyboard.end_signal = &end_signal;
-  if (o.pace == Pace::pc)
-    host.display.live_frames_per_second = CaptureRecording::live_frames_per_second;
-  Machine m(host.host);
-  set_pace(m, o.pace);
+std::optional<std::vector<std::uint8_t>> png_of(const FramePixels& frame,
+                                                const ShownColours& colours, std::string* error) {
+  std::vector<std::uint8_t> png = frame_png_bytes(frame, colours);
+  if (png.empty()) {
+    *error = "cannot make the PNG";
+    return std::nullopt;
+  }
+  return png;
+}
+
+// The run on the machine composed for it, and its outputs; gives the tool's status. The first
+// program is handed to the run: the title program keeps its text in the machine's store, so
+// only the run may hold it.
+int capture_run(const Options& o, std::shared_ptr<Program> first, HeadlessDevices& devices,
+                Machine& m, const PosixSystem& system) {
+  std::string error;
   if (o.max_statements > 0) m.statement_budget = o.max_statements;
   std::optional<CaptureRecording> recording;
   if (!o.record.empty())
-    host.watch(&recording.emplace(*parse_pixel_scale(o.record_scale), host.display, m));
+    devices.watch(&recording.emplace(*parse_pixel_scale(o.record_scale), devices.display, m));
   std::unique_ptr<TraceOutput> trace_output;
   std::optional<StatementTrace> trace;
   if (!o.trace.empty()) {
@@ -182,13 +198,13 @@ int capture(const Options& o, const SystemRun& run) {
   bool ok = true;
   // The run's inputs: the program of --program and every program file the run launched.
   const auto run_inputs = [&] {
-    std::vector<std::string> inputs = host.system.files_opened();
+    std::vector<std::string> inputs = system.files_opened();
     if (!o.program.empty()) inputs.push_back(o.program);
     return inputs;
   };
   try {
     try {
-      exit_code = run(m);
+      exit_code = run_system(m, std::move(first));
     } catch (const StatementBudgetSpent&) {
       stopped = true;
     }
@@ -215,7 +231,7 @@ int capture(const Options& o, const SystemRun& run) {
   }
   const std::vector<std::string> inputs = run_inputs();
 
-  write_reports(host.display.reports);
+  write_reports(devices.display.reports);
   if (o.text_program) {
     if (const auto place = report_place(m, *o.text_program, o.program)) {
       std::cerr << "toerma-capture: " << *place << "\n";
@@ -226,47 +242,49 @@ int capture(const Options& o, const SystemRun& run) {
               << " statements (--max-statements); the outputs show the last frame shown\n";
     ok = false;
   }
-  if (const int e = host.system.stdout_failure()) {
+  if (const int e = system.stdout_failure()) {
     std::cerr << "toerma-capture: the program's standard output cannot be written: "
               << std::strerror(e) << "\n";
     ok = false;
   }
   const bool reported = m.errors.reported.has_value();
   if (!o.png.empty()) {
-    const ShownColours* colours = nullptr;
-    if (const FramePixels* frame = frame_to_write(host.display, &colours)) {
-      const std::vector<std::uint8_t> png = frame_png_bytes(*frame, *colours);
-      if (png.empty()) {
-        std::cerr << "toerma-capture: " << shown_name(o.png) << ": cannot make the PNG\n";
-      }
-      ok = !png.empty() && write_output(o.png, png, inputs) && ok;
-    } else {
-      // After a report that came before the graphics screen, no frame exists: the run's
-      // status says what happened, and the file is not written.
-      std::cerr << "toerma-capture: no graphics frame exists, so " << shown_name(o.png)
-                << " is not written: the program never showed the graphics screen\n";
-      if (!reported) ok = false;
-    }
+    ok = write_frame_output(o.png, devices.display, reported, inputs, png_of) && ok;
   }
   if (recording) {
-    host.watch(nullptr);
-    const ShownColours* colours = nullptr;
-    if (const FramePixels* frame = frame_to_write(host.display, &colours)) {
-      const auto gif = recording->finish(*frame, *colours, &error);
-      if (!gif) std::cerr << "toerma-capture: " << shown_name(o.record) << ": " << error << "\n";
-      ok = gif && write_output(o.record, *gif, inputs) && ok;
-    } else {
-      std::cerr << "toerma-capture: no graphics frame exists, so " << shown_name(o.record)
-                << " is not written: the program never showed the graphics screen\n";
-      if (!reported) ok = false;
-    }
+    devices.watch(nullptr);
+    const auto gif = [&](const FramePixels& frame, const ShownColours& colours, std::string* e) {
+      return recording->finish(frame, colours, e);
+    };
+    ok = write_frame_output(o.record, devices.display, reported, inputs, gif) && ok;
   }
   if (!o.state.empty()) {
-    ok = write_text_file(o.state, capture_state_json(m, host, exit_code, stopped), inputs) && ok;
+    const std::string state = capture_state_json(m, devices.display, system, exit_code, stopped);
+    ok = write_text_file(o.state, state, inputs) && ok;
   }
   if (!ok) return output_failed;
   if (reported) return ended_with_report;
   return exit_code.value_or(0);
+}
+
+int capture(const Options& o, std::shared_ptr<Program> first) {
+  std::string error;
+  const auto codes = parse_key_script(o.keys, &error);
+  if (!codes) {
+    std::cerr << "toerma-capture: " << error << "\n";
+    return bad_usage;
+  }
+  const RunSettings settings = tool::run_settings(o.run);
+  HeadlessDevices devices;
+  devices.display.monochrome = o.monochrome;
+  devices.keyboard.type(*codes);
+  devices.keyboard.end_signal = &end_signal;
+  if (settings.pace == Pace::pc)
+    devices.display.live_frames_per_second = CaptureRecording::live_frames_per_second;
+  const RunDevices run_devices{devices.display, devices.keyboard, devices.sound};
+  return compose_run(run_devices, settings, [&](Machine& m, const PosixSystem& system) {
+    return capture_run(o, std::move(first), devices, m, system);
+  });
 }
 
 }  // namespace
@@ -321,8 +339,7 @@ int main(int argc, char** argv) {
                      ", which only a program that computes for many seconds without waiting "
                      "for a key meets): the run stops, the outputs show the last frame shown, "
                      "and the status is 1 with a message");
-  add_system_options(app, o.system);
-  add_pace_option(app, o.pace);
+  tool::add_run_options(app, o.run);
   app.add_option("--program", o.program,
                  "run this program in place of the title program, as a launch would: a program "
                  "file, or for a name ending in .stm its text form read directly");
@@ -348,7 +365,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  SystemRun run = [](Machine& m) { return run_system(m, std::make_shared<TitleProgram>()); };
+  std::shared_ptr<Program> first = std::make_shared<TitleProgram>();
   // Refused before the run when the output is the program named; a program file the run
   // launches is known only after it, and refused then.
   for (const std::string* output : {&o.png, &o.state, &o.trace, &o.record}) {
@@ -357,7 +374,6 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.program.empty()) {
-    std::shared_ptr<Program> first;
     try {
       first = open_program_for_run(o.program);
       o.text_program = std::dynamic_pointer_cast<const StatementProgram>(first);
@@ -366,10 +382,9 @@ int main(int argc, char** argv) {
       return bad_usage;
     }
     if (o.after_title) first = std::make_shared<TitleThenProgram>(first);
-    run = [first](Machine& m) { return run_system(m, first); };
   }
   try {
-    return capture(o, run);
+    return capture(o, std::move(first));
   } catch (const std::exception& e) {
     std::cerr << "toerma-capture: " << e.what() << "\n";
     return output_failed;

@@ -13,21 +13,18 @@
 #include <memory>
 #include <string>
 
-#include "apps/host_run/host_run.h"
-#include "apps/host_run/system_options.h"
+#include "apps/composition/compose_run.h"
+#include "apps/composition/run_reports.h"
+#include "apps/screen-devices/open_screen.h"
 #include "apps/toerma-run/watched_run.h"
+#include "apps/tool-conventions/run_options.h"
 #include "apps/tool-conventions/tool_command_line.h"
 #include "platform/posix/standard_descriptors.h"
 #include "services/program_open.h"
+#include "services/run_system.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
 #include "title/title_program.h"
-#if TOERMA_HAVE_WINDOW
-#include "platform/window/window_host.h"
-#endif
-#if TOERMA_HAVE_TERMINAL
-#include "platform/terminal/terminal_host.h"
-#endif
 
 namespace {
 
@@ -39,20 +36,6 @@ constexpr const char* exit_status =
     "Exit status: the program's exit code (0); 3 when the run ended with a run-time error "
     "report; 1 when there is no display and no terminal; 2 for a bad command line or a "
     "program that cannot be read or is refused.";
-
-// Nothing when neither is there; `refusal` then says why a terminal that is there cannot be used.
-// The terminal's hint names the menu's keys only when the title's menu runs (no PROGRAM).
-std::unique_ptr<OpenedDevices> open_devices([[maybe_unused]] std::string& refusal,
-                                            [[maybe_unused]] bool menu) {
-  std::unique_ptr<OpenedDevices> devices;
-#if TOERMA_HAVE_WINDOW
-  devices = open_window();
-#endif
-#if TOERMA_HAVE_TERMINAL
-  if (!devices) devices = open_terminal(&refusal, menu ? HintKeys::menu : HintKeys::program);
-#endif
-  return devices;
-}
 
 }  // namespace
 
@@ -66,14 +49,12 @@ int main(int argc, char** argv) {
       exit_status);
   CLI::App& app = command_line.app();
   std::string path;
-  SystemOptions system;
-  Pace pace = Pace::instant;
+  tool::RunOptions run_options;
   bool no_title = false;
   bool watch = false;
   CLI::Option* program_option = app.add_option(
       "PROGRAM", path, "a program file, or for a name ending in .stm its text form read directly");
-  add_system_options(app, system);
-  add_pace_option(app, pace);
+  tool::add_run_options(app, run_options);
   app.add_flag("--no-title", no_title,
                "start on the text screen of the start-up instead of the title picture, as "
                "toerma-capture --program does")
@@ -110,23 +91,30 @@ int main(int argc, char** argv) {
   };
 
   std::string refusal;
-  std::unique_ptr<OpenedDevices> devices = open_devices(refusal, !program);
+  // The terminal's hint names the menu's keys only when the title's menu runs (no PROGRAM).
+  std::unique_ptr<OpenedDevices> devices =
+      open_screen(refusal, program ? HintKeys::program : HintKeys::menu);
   if (!devices) {
     command_line.fail(refusal.empty() ? "no display and no terminal to show the program on"
                                       : refusal);
     return no_display;
   }
+  const RunSettings settings = tool::run_settings(run_options);
   if (watch) {
-    const WatchedRun how{
-        path, first_of, [&system] { return system_settings(system); },
-        [&](const Machine& m, const Program& opened) { return closing_line(m, &opened); }, pace};
+    const WatchedRun how{path, first_of, settings, [&](const Machine& m, const Program& opened) {
+                           return closing_line(m, &opened);
+                         }};
     const std::optional<int> status = run_watched(std::move(devices), program, how);
     return status.value_or(tool::failure);
   }
-  const ClosingLine place = [&](const Machine& m) { return closing_line(m, program.get()); };
+  std::optional<std::string> line;
   // Both hosts' keyboards never run out of keys, so the run always ends with a code.
-  const DeviceRun run =
-      run_on_devices(std::move(devices), first_of(program), system_settings(system), place, pace);
-  if (run.ended_with_report) return ended_with_report;
-  return run.exit_code.value_or(0);
+  const int status = compose_run(*devices, settings, [&](Machine& m, PosixSystem&) {
+    const int code = run_system(m, first_of(program)).value_or(0);
+    line = closing_line(m, program.get());
+    return m.errors.reported ? ended_with_report : code;
+  });
+  close_and_write_reports(std::move(devices));
+  if (line) write_tool_line(*line);
+  return status;
 }

@@ -1,14 +1,11 @@
 // The loop of runs: a run on the kept devices, its reports, then a wait for the next save.
 #include "apps/toerma-run/watched_run.h"
 
-#include <cstdio>
 #include <mutex>
 #include <utility>
 
-#include "apps/host_run/host_run.h"
+#include "apps/composition/run_reports.h"
 #include "apps/toerma-run/file_watch.h"
-#include "services/machine.h"
-#include "services/pacing.h"
 #include "services/program_open.h"
 #include "services/run_system.h"
 
@@ -56,11 +53,6 @@ class NextProgram {
   std::shared_ptr<Program> next_;
 };
 
-void write_line(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
-}
-
 bool ends_watching(std::uint8_t key) {
   return key == 'q' || key == 'Q' || key == 27 || key == 3;  // Esc, Ctrl+C
 }
@@ -76,30 +68,27 @@ std::optional<int> run_watched(std::unique_ptr<OpenedDevices> devices,
       next.put(open_program_for_run(how.path));
       keyboard.interrupt();
     } catch (const ProgramOpenError& e) {
-      write_line("toerma-run: " + std::string(e.what()) + " (the last good picture stays)");
+      write_tool_line("toerma-run: " + std::string(e.what()) + " (the last good picture stays)");
     }
   });
   if (!watch.error().empty()) {
     devices.reset();
-    write_line("toerma-run: " + watch.error());
+    write_tool_line("toerma-run: " + watch.error());
     return std::nullopt;
   }
   KeptPicture display(devices->display());
   int status = 0;
   for (;;) {
     std::optional<std::string> line;
-    {
-      PosixSystem system(how.settings());
-      Host host{display, keyboard, system, devices->sound()};
-      Machine m(host);
-      set_pace(m, how.pace);
-      const std::optional<int> exit_code = run_system(m, how.first(program));
-      status = m.errors.reported ? ended_with_report : exit_code.value_or(0);
+    const RunDevices run_devices{display, keyboard, devices->sound()};
+    status = compose_run(run_devices, how.settings, [&](Machine& m, PosixSystem&) {
+      const int code = run_system(m, how.first(program)).value_or(0);
       line = how.closing_line(m, *program);
-    }
+      return m.errors.reported ? ended_with_report : code;
+    });
     write_reports(display.reports);
     display.reports.clear();
-    if (line) write_line(*line);
+    if (line) write_tool_line(*line);
     // Until a save gives a program that the reader accepts.
     for (;;) {
       keyboard.end_requested();  // an interrupt left by a save already taken

@@ -8,9 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "apps/composition/compose_run.h"
 #include "platform/devices/host.h"
-#include "platform/posix/posix_system.h"
-#include "services/pace_model.h"
 #include "services/program.h"
 
 namespace toerma {
@@ -21,10 +20,9 @@ struct WatchedRun {
   std::string path;
   // The first program of a run (the title before it, or not) made from the program opened.
   std::function<std::shared_ptr<Program>(std::shared_ptr<Program>)> first;
-  std::function<PosixSystem::Settings()> settings;
+  RunSettings settings;
   // The tool's line after a run's reports, for this program.
   std::function<std::optional<std::string>(const Machine&, const Program&)> closing_line;
-  Pace pace = Pace::instant;
 };
 
 // Runs `program` and then each newer one until the window is closed, the terminal is gone or

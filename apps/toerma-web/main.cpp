@@ -9,6 +9,7 @@
 #include "apps/toerma-web/page_run.h"
 #include "base/runtime_error_meanings.h"
 #include "platform/browser/browser_host.h"
+#include "services/run_system.h"
 #include "title/title_program.h"
 
 namespace {
@@ -21,12 +22,16 @@ EM_JS(void, page_explain_error, (int number, const char* meaning),
 int main() {
   using namespace toerma;
   std::unique_ptr<OpenedDevices> devices = open_browser("#screen");
-  const int code =
-      run_on_page(*devices, std::make_shared<TitleProgram>(), [](Machine& machine, int) {
-        if (!machine.errors.reported) return;
-        const std::string meaning(runtime_error_meaning(*machine.errors.reported));
-        page_explain_error(*machine.errors.reported, meaning.c_str());
-      });
+  // The page's keyboard never runs out of keys, so the run always ends with a code.
+  const int code = compose_run(*devices, page_run_settings(), [](Machine& machine, PosixSystem&) {
+    const PagePace pace(machine);
+    const int exit_code = run_system(machine, std::make_shared<TitleProgram>()).value_or(0);
+    if (machine.errors.reported) {
+      const std::string meaning(runtime_error_meaning(*machine.errors.reported));
+      page_explain_error(*machine.errors.reported, meaning.c_str());
+    }
+    return exit_code;
+  });
   tell_page_program_ended(code);
   return code;
 }

@@ -17,6 +17,7 @@
 #include "services/program_open.h"
 #include "services/program_text.h"
 #include "services/program_warnings.h"
+#include "services/run_system.h"
 #include "services/source_places.h"
 #include "services/statement_program.h"
 #include "title/title_program.h"
@@ -87,7 +88,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void toerma_play_run(const char* utf8, int size,
   last_devices = open_browser("#screen");
   std::shared_ptr<Program> first = program;
   if (after_title) first = std::make_shared<TitleThenProgram>(first);
-  run_on_page(*last_devices, first, [&](Machine& machine, int code) {
+  compose_run(*last_devices, page_run_settings(), [&](Machine& machine, PosixSystem&) {
+    const PagePace pace(machine);
+    const int code = run_system(machine, std::move(first)).value_or(0);
     const auto statement = reported_statement(machine, *program);
     const auto place = report_place(machine, *program, source_name);
     page_run_ended(code, statement ? statement->line : 0, place ? place->c_str() : "");

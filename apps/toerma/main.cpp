@@ -5,26 +5,18 @@
 #include <string>
 #include <utility>
 
-#include "apps/host_run/host_run.h"
+#include "apps/composition/compose_run.h"
+#include "apps/composition/run_reports.h"
+#include "apps/screen-devices/open_screen.h"
 #include "platform/posix/standard_descriptors.h"
+#include "services/run_system.h"
 #include "title/title_program.h"
-#if TOERMA_HAVE_WINDOW
-#include "platform/window/window_host.h"
-#endif
-#if TOERMA_HAVE_TERMINAL
-#include "platform/terminal/terminal_host.h"
-#endif
 
 int main() {
-  toerma::hold_standard_descriptors();
-  std::unique_ptr<toerma::OpenedDevices> devices;
+  using namespace toerma;
+  hold_standard_descriptors();
   std::string refusal;  // why a terminal that is there cannot show the picture
-#if TOERMA_HAVE_WINDOW
-  devices = toerma::open_window();
-#endif
-#if TOERMA_HAVE_TERMINAL
-  if (!devices) devices = toerma::open_terminal(&refusal);
-#endif
+  std::unique_ptr<OpenedDevices> devices = open_screen(refusal, HintKeys::menu);
   if (!devices) {
     std::fprintf(stderr, "toerma: %s\n",
                  refusal.empty() ? "no display and no terminal to show the title picture on"
@@ -32,6 +24,9 @@ int main() {
     return 1;
   }
   // Both hosts' keyboards never run out of keys, so the run always ends with a code.
-  return toerma::run_on_devices(std::move(devices), std::make_shared<toerma::TitleProgram>())
-      .value_or(0);
+  const int code = compose_run(*devices, RunSettings{}, [](Machine& m, PosixSystem&) {
+    return run_system(m, std::make_shared<TitleProgram>()).value_or(0);
+  });
+  close_and_write_reports(std::move(devices));
+  return code;
 }

@@ -78,21 +78,25 @@ class HeadlessSound : public Sound {
   int silenced = 0;
 };
 
-// The four headless devices together.
-struct HeadlessHost {
+// The three headless devices together, for a run that brings its own operating system.
+struct HeadlessDevices {
   HeadlessDisplay display;
   HeadlessKeyboard keyboard;
-  PosixSystem system;
   HeadlessSound sound;
-  Host host{display, keyboard, system, sound};
-
-  HeadlessHost() = default;
-  explicit HeadlessHost(PosixSystem::Settings settings) : system(std::move(settings)) {}
 
   void watch(HeadlessWatcher* w) {
     display.watcher = w;
     keyboard.watcher = w;
   }
+};
+
+// The headless devices with this process's operating system.
+struct HeadlessHost : HeadlessDevices {
+  PosixSystem system;
+  Host host{display, keyboard, system, sound};
+
+  HeadlessHost() = default;
+  explicit HeadlessHost(PosixSystem::Settings settings) : system(std::move(settings)) {}
 };
 
 }  // namespace toerma

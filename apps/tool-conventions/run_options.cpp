@@ -1,7 +1,7 @@
 // The options of the machine a tool runs a program on, shared by toerma-capture and toerma-run.
-#include "apps/host_run/system_options.h"
+#include "apps/tool-conventions/run_options.h"
 
-namespace toerma {
+namespace toerma::tool {
 
 std::optional<OsVersion> parse_os_version(const std::string& text) {
   OsVersion v{};
@@ -27,7 +27,7 @@ std::optional<OsVersion> parse_os_version(const std::string& text) {
   return v;
 }
 
-void add_system_options(CLI::App& app, SystemOptions& o) {
+void add_run_options(CLI::App& app, RunOptions& o) {
   app.add_option("--dir", o.dir, "the current directory of the program (default: this one)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--dos-version", o.dos_version,
@@ -40,26 +40,23 @@ void add_system_options(CLI::App& app, SystemOptions& o) {
   app.add_option("--memory", o.memory, "bytes of memory the program obtains at start")
       ->check(CLI::Range(std::uint32_t{0}, std::uint32_t{0xFFFFFFFF}));
   app.add_flag("--no-coprocessor", o.no_coprocessor, "the machine has no numeric co-processor");
-}
-
-void add_pace_option(CLI::App& app, Pace& pace) {
   app.add_option_function<std::string>(
          "--pace",
-         [&pace](const std::string& name) { pace = name == "pc" ? Pace::pc : Pace::instant; },
+         [&o](const std::string& name) { o.pace = name == "pc" ? Pace::pc : Pace::instant; },
          "instant (the default): as fast as this machine draws; pc: at about the pace of the "
          "original 4.77 MHz PC, the picture shown as it builds up")
       ->option_text("instant|pc")
       ->check(CLI::IsMember({"instant", "pc"}).description(""));
 }
 
-PosixSystem::Settings system_settings(const SystemOptions& o) {
-  PosixSystem::Settings settings;
-  settings.directory = o.dir;
-  settings.memory = o.memory;
-  settings.coprocessor = !o.no_coprocessor;
-  settings.pass_stdout = true;
-  if (!o.dos_version.empty()) settings.version = *parse_os_version(o.dos_version);
+RunSettings run_settings(const RunOptions& o) {
+  RunSettings settings;
+  settings.system.directory = o.dir;
+  settings.system.memory = o.memory;
+  settings.system.coprocessor = !o.no_coprocessor;
+  if (!o.dos_version.empty()) settings.system.version = *parse_os_version(o.dos_version);
+  settings.pace = o.pace;
   return settings;
 }
 
-}  // namespace toerma
+}  // namespace toerma::tool
