@@ -5,7 +5,9 @@
 // but cannot do what was meant (a draw-command string that can never be read, a likely slip)
 // is warned of as "SOURCE:LINE:COLUMN: warning: ..." and still packed; --explain VERB MASK
 // says what a mask means.
+#include <bit>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -75,6 +77,19 @@ int print_explanation(const toerma::tool::ToolCommandLine& command_line,
   return command_line.written_to_standard_output();
 }
 
+// The flags of the program file's header that options set: the option, its bit, what it means.
+struct HeaderFlagOption {
+  const char* option;
+  std::uint16_t bit;
+  const char* meaning;
+};
+constexpr HeaderFlagOption header_flag_options[] = {
+    {"--needs-coprocessor", toerma::program_flag::needs_coprocessor,
+     "the program needs a numeric co-processor"},
+    {"--break-ends", toerma::program_flag::break_ends,
+     "Ctrl+Break ends the program when it starts, reads keys or prints"},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,8 +99,7 @@ int main(int argc, char** argv) {
   CLI::App& app = command_line.app();
   std::string source;
   std::string output;
-  bool needs_coprocessor = false;
-  bool break_ends = false;
+  bool header_flags[std::size(header_flag_options)] = {};
   std::optional<std::uint32_t> memory;
   bool listing = false;
   std::optional<std::uint16_t> where;
@@ -103,11 +117,12 @@ int main(int argc, char** argv) {
   app.add_option("--where", where,
                  "print SOURCE:LINE and the statement whose verb starts at this program "
                  "counter (the number after pgm-ctr: in a report)");
-  app.add_flag("--needs-coprocessor", needs_coprocessor,
-               "the program needs a numeric co-processor (flags bit 15)");
-  app.add_flag("--break-ends", break_ends,
-               "Ctrl+Break ends the program when it starts, reads keys or prints (flags bit "
-               "14)");
+  for (std::size_t i = 0; i < std::size(header_flag_options); ++i) {
+    const HeaderFlagOption& flag = header_flag_options[i];
+    app.add_flag(flag.option, header_flags[i],
+                 std::string(flag.meaning) + " (flags bit " +
+                     std::to_string(std::countr_zero(flag.bit)) + ")");
+  }
   app.add_flag("--warnings-as-errors", warnings_as_errors,
                "end with status 1 when the text draws a warning (a draw-command string that "
                "can never be read, a likely slip); the file is not written then");
@@ -164,8 +179,9 @@ int main(int argc, char** argv) {
     // refused below, with its place
   }
   toerma::PackOptions options;
-  if (needs_coprocessor) options.flags |= toerma::program_flag::needs_coprocessor;
-  if (break_ends) options.flags |= toerma::program_flag::break_ends;
+  for (std::size_t i = 0; i < std::size(header_flag_options); ++i) {
+    if (header_flags[i]) options.flags |= header_flag_options[i].bit;
+  }
   options.memory = memory;
   std::vector<std::uint8_t> file;
   try {
