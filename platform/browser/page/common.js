@@ -4,6 +4,19 @@
 'use strict';
 
 const toermaPage = (() => {
+  // The page's element of this id; a page without it fails at once, naming it, rather than
+  // later on a null.
+  function element(id) {
+    const found = document.getElementById(id);
+    if (!found) throw new Error(`the page has no element #${id}`);
+    return found;
+  }
+
+  // The page's elements by name: { canvas: 'screen' } gives { canvas: the element #screen }.
+  function elements(ids) {
+    return Object.fromEntries(Object.entries(ids).map(([name, id]) => [name, element(id)]));
+  }
+
   // The 320x200 canvas the program's frames are put on.
   function screen(canvas) {
     const context = canvas.getContext('2d', { alpha: false });
@@ -219,6 +232,6 @@ const toermaPage = (() => {
     return () => checkbox.checked;
   }
 
-  return { screen, textMirror, keyButtons, loadProgram, wasmLoader, keepBrowserKeys, wakeSoundOn,
+  return { element, elements, screen, textMirror, keyButtons, loadProgram, wasmLoader, keepBrowserKeys, wakeSoundOn,
            beep, beepWait, toggleFullScreen, download, paceControl };
 })();

@@ -3,15 +3,17 @@
 // Module.page; the page calls it back through Module._toerma_type_key for its touch buttons.
 'use strict';
 
-const canvas = document.getElementById('screen');
-const view = document.getElementById('view');
+const { canvas, view, message, notice, errorText, errorMeaning, startAgain } = toermaPage.elements({
+  canvas: 'screen',
+  view: 'view',
+  message: 'message',
+  notice: 'notice',
+  errorText: 'error-text',
+  errorMeaning: 'error-meaning',
+  startAgain: 'start-again',
+});
 const display = toermaPage.screen(canvas);
-const message = document.getElementById('message');
-const notice = document.getElementById('notice');
-const errorText = document.getElementById('error-text');
-const errorMeaning = document.getElementById('error-meaning');
-const screenText = toermaPage.textMirror(document.getElementById('screen-text'));
-const startAgain = document.getElementById('start-again');
+const screenText = toermaPage.textMirror(toermaPage.element('screen-text'));
 
 // The largest 4:3 view (pixels 1.2 times as tall as wide) that fits, centred on black, at whole
 // device pixels so that its edges stay sharp.
@@ -50,10 +52,10 @@ function framePng() {
   return Module.page.lastPng;
 }
 const saveScreenshot = () => toermaPage.download(framePng(), 'toerma.png');
-const recording = toermaRecording.attach(document.getElementById('record'), canvas,
+const recording = toermaRecording.attach(toermaPage.element('record'), canvas,
                                          text => { message.textContent = text; });
 
-const pcPace = toermaPage.paceControl(document.getElementById('pc-pace'));
+const pcPace = toermaPage.paceControl(toermaPage.element('pc-pace'));
 
 var Module = {
   canvas,
@@ -113,14 +115,14 @@ var Module = {
   },
 };
 
-toermaPage.keyButtons(document.getElementById('touch-keys'), canvas);
-document.getElementById('full-screen').addEventListener('click', () => {
+toermaPage.keyButtons(toermaPage.element('touch-keys'), canvas);
+toermaPage.element('full-screen').addEventListener('click', () => {
   toggleFullScreen();
   canvas.focus();
 });
-document.getElementById('screenshot').addEventListener('click', saveScreenshot);
+toermaPage.element('screenshot').addEventListener('click', saveScreenshot);
 // Keys go on to the program while it is recorded.
-document.getElementById('record').addEventListener('click', () => canvas.focus());
+toermaPage.element('record').addEventListener('click', () => canvas.focus());
 startAgain.addEventListener('click', () => location.reload());
 toermaPage.keepBrowserKeys(canvas);
 toermaPage.wakeSoundOn(['keydown', 'pointerdown', 'touchstart']);

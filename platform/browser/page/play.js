@@ -8,26 +8,31 @@
 
 (() => {
 
-const source = document.getElementById('source');
-const colours = document.getElementById('colours');
-const gutter = document.getElementById('gutter');
-const canvas = document.getElementById('screen');
+const {
+  source, colours, gutter, canvas, textMessage, statusLine, reportText, placeText, afterTitle,
+  screenBox, shareLink,
+} = toermaPage.elements({
+  source: 'source',
+  colours: 'colours',
+  gutter: 'gutter',
+  canvas: 'screen',
+  textMessage: 'text-message',
+  statusLine: 'status',
+  reportText: 'report',
+  placeText: 'place',
+  afterTitle: 'after-title',
+  screenBox: 'screen-box',
+  shareLink: 'share-link',
+});
 const display = toermaPage.screen(canvas);
-const textMessage = document.getElementById('text-message');
-const statusLine = document.getElementById('status');
-const reportText = document.getElementById('report');
-const placeText = document.getElementById('place');
-const buttons = {
-  run: document.getElementById('run'),
-  stop: document.getElementById('stop'),
-  program: document.getElementById('download-program'),
-  png: document.getElementById('download-png'),
-};
-const afterTitle = document.getElementById('after-title');
-const pcPace = toermaPage.paceControl(document.getElementById('pc-pace'));
-const screenBox = document.getElementById('screen-box');
-const screenText = toermaPage.textMirror(document.getElementById('screen-text'));
-const shareLink = document.getElementById('share-link');
+const buttons = toermaPage.elements({
+  run: 'run',
+  stop: 'stop',
+  program: 'download-program',
+  png: 'download-png',
+});
+const pcPace = toermaPage.paceControl(toermaPage.element('pc-pace'));
+const screenText = toermaPage.textMirror(toermaPage.element('screen-text'));
 // The key combination that stops a run from the screen: no program of this system can read it,
 // since Ctrl with a full stop gives the PC no character at all.
 const stopKeyName = 'Ctrl+.';
@@ -215,7 +220,7 @@ const withText = call => withString(source.value, call);
 // (toermaVerbs, from verbs.js); for a figure verb with its mask written, each bit the mask sets,
 // as toerma-pack --explain tells them.
 
-const verbHelp = document.getElementById('verb-help');
+const verbHelp = toermaPage.element('verb-help');
 let explanation = null;
 function explainVerbAtCaret() {
   const text = source.value;
@@ -489,11 +494,11 @@ async function openFragment() {
 
 // --- The buttons.
 
-const examples = document.getElementById('examples');
+const examples = toermaPage.element('examples');
 toermaExamples.forEach((example, i) => examples.add(new Option(example.name, String(i))));
 // Choosing an example replaces the text; Undo brings the writer's text back until the example
 // is edited.
-const undoExample = document.getElementById('undo-example');
+const undoExample = toermaPage.element('undo-example');
 let textBeforeExample = null;
 function hideUndo() {
   textBeforeExample = null;
@@ -525,13 +530,13 @@ undoExample.addEventListener('click', () => {
 });
 
 buttons.run.addEventListener('click', run);
-toermaPage.keyButtons(document.getElementById('touch-keys'), canvas);
-document.getElementById('full-screen').addEventListener('click', () => {
+toermaPage.keyButtons(toermaPage.element('touch-keys'), canvas);
+toermaPage.element('full-screen').addEventListener('click', () => {
   toggleFullScreen();
   canvas.focus();
 });
 buttons.stop.addEventListener('click', stop);
-document.getElementById('share').addEventListener('click', share);
+toermaPage.element('share').addEventListener('click', share);
 buttons.program.addEventListener('click', () => {
   Module.page.lastProgramFile = null;
   clearMarks();
