@@ -36,22 +36,73 @@ constexpr std::uint8_t cursor_up = 30;
 constexpr std::uint8_t cursor_down = 31;
 }  // namespace code
 
-// The 8 pixels of a glyph row byte, leftmost (most significant bit) first in memory: 1 where
-// the bit is set, 0 where it is clear.
-constexpr std::array<std::uint64_t, 256> make_glyph_row_pixels() {
-  std::array<std::uint64_t, 256> table{};
-  for (unsigned bits = 0; bits < 256; ++bits) {
-    std::uint64_t pixels = 0;
-    for (unsigned j = 0; j < 8; ++j) {
-      if ((bits & (0x80U >> j)) == 0) continue;
-      const unsigned byte = std::endian::native == std::endian::little ? j : 7 - j;
-      pixels |= std::uint64_t{1} << (8 * byte);
-    }
-    table[bits] = pixels;
-  }
-  return table;
+// The codes that act rather than draw a glyph, as one bit each; codes from 32 on all draw.
+constexpr std::uint32_t control_codes =
+    1U << code::beep | 1U << code::tab | 1U << code::line_feed | 1U << code::home |
+    1U << code::form_feed | 1U << carriage_return | 1U << code::cursor_right |
+    1U << code::cursor_left | 1U << code::cursor_up | 1U << code::cursor_down;
+constexpr bool is_control(std::uint8_t ch) {
+  return ch < 32 && ((control_codes >> ch) & 1U) != 0;
 }
-constexpr std::array<std::uint64_t, 256> glyph_row_pixels = make_glyph_row_pixels();
+
+// The 8 pixels of a glyph row byte, leftmost (most significant bit) first in memory: all ones
+// where the bit is set, 0 where it is clear.
+constexpr std::uint64_t glyph_row_mask(unsigned bits) {
+  std::uint64_t pixels = 0;
+  for (unsigned j = 0; j < 8; ++j) {
+    if ((bits & (0x80U >> j)) == 0) continue;
+    const unsigned byte = std::endian::native == std::endian::little ? j : 7 - j;
+    pixels |= std::uint64_t{0xFF} << (8 * byte);
+  }
+  return pixels;
+}
+
+// Every glyph's eight rows as pixel masks, made once from the glyph table (16 KB), so that a
+// cell is eight stores of a mask and the colour's bytes, with no look-up of the row's bits.
+using GlyphMasks = std::array<std::uint64_t, cell_size>;
+const std::array<GlyphMasks, 256> glyph_masks = [] {
+  std::array<GlyphMasks, 256> masks{};
+  for (std::size_t code = 0; code < masks.size(); ++code) {
+    for (std::size_t k = 0; k < masks[code].size(); ++k) {
+      masks[code][k] = glyph_row_mask(glyph_table[code][k]);
+    }
+  }
+  return masks;
+}();
+
+// Paints the cells of the codes side by side in one row of the grid, from the column on (they
+// must fit in the row), and records the codes in the text grid: draw_glyph's work for a run of
+// characters, the cell and the grid place stepped from one character to the next.
+[[gnu::always_inline]] inline void paint_cells(ScreenState& s, std::span<const std::uint8_t> codes,
+                                               int row, int column, ColourNumber colour) {
+  const int left = cell_size * (column - 1);
+  const int top = cell_size * (row - 1);
+#if TOERMA_CHECK_PIXELS
+  const ScreenPoint first{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
+  const ScreenPoint last{static_cast<std::int16_t>(left + cell_size * std::ssize(codes) - 1),
+                         static_cast<std::int16_t>(top + cell_size - 1)};
+  if (codes.empty() || !in_clip(s, first) || !in_clip(s, last) || colour > highest_colour) {
+    std::abort();
+  }
+#endif
+  s.work.characters += codes.size();
+  std::uint8_t* grid =
+      s.text.data() + static_cast<std::size_t>((row - 1) * grid_columns + column - 1);
+  std::uint8_t* cell =
+      s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
+  const std::uint64_t colours = 0x0101010101010101U * colour;
+  for (const std::uint8_t code : codes) {
+    *grid++ = code;
+    // Each glyph row becomes its 8 pixels at once: the colour where a bit is set, 0 elsewhere.
+    const GlyphMasks& masks = glyph_masks[code];
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < masks.size(); ++k) {
+      const std::uint64_t pixels = masks[k] & colours;
+      std::memcpy(cell + k * frame_width, &pixels, sizeof pixels);
+    }
+    cell += cell_size;
+  }
+}
 
 constexpr TextCursor home_position{1, 1};
 // Column 0 on row 24: the last character of a run filled column 40 of row 24 or 25, and the
@@ -68,12 +119,25 @@ class GridWriter {
   explicit GridWriter(GraphicsContext& m) : m_(m), s_(m.screen), c_(m.screen.text_cursor) {}
 
   void write(std::span<const std::uint8_t> run) {
-    for (std::size_t i = 0; i < run.size(); ++i) {
+    std::size_t i = 0;
+    while (i < run.size()) {
       if (scroll_pending(c_)) {
         scroll_text_area(s_);
         c_ = {last_scroll_row, 1};
       }
+      // The characters that are drawn before the last column of the row leave the cursor in
+      // the row, as put does for each of them: they are painted together.
+      const std::size_t room = std::min<std::size_t>(run.size() - i, grid_columns - c_.column);
+      std::size_t drawn = 0;
+      while (drawn < room && !is_control(run[i + drawn])) ++drawn;
+      if (drawn > 0) {
+        paint_cells(s_, run.subspan(i, drawn), c_.row, c_.column, s_.text_colour);
+        c_.column = static_cast<std::uint8_t>(c_.column + drawn);
+        i += drawn;
+        continue;
+      }
       act(run[i], i + 1 < run.size());
+      ++i;
     }
   }
 
@@ -129,7 +193,7 @@ class GridWriter {
 
   // A printable character: its cell, then the next column, wrapping after column 40.
   void put(std::uint8_t ch, bool more) {
-    draw_glyph(s_, ch, c_.row, c_.column, s_.text_colour);
+    paint_cells(s_, {&ch, 1}, c_.row, c_.column, s_.text_colour);
     if (++c_.column <= grid_columns) return;
     c_.column = 1;
     if (++c_.row <= last_scroll_row) return;
@@ -211,24 +275,7 @@ void write_text(GraphicsContext& m, std::span<const std::uint8_t> run) {
 }
 
 void draw_glyph(ScreenState& s, std::uint8_t code, int row, int column, ColourNumber colour) {
-  s.text[static_cast<std::size_t>((row - 1) * grid_columns + column - 1)] = code;
-  const GlyphRows& rows = glyph_table[code];
-  ++s.work.characters;
-  const int left = cell_size * (column - 1);
-  const int top = cell_size * (row - 1);
-#if TOERMA_CHECK_PIXELS
-  const ScreenPoint first{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
-  const ScreenPoint last{static_cast<std::int16_t>(left + cell_size - 1),
-                         static_cast<std::int16_t>(top + cell_size - 1)};
-  if (!in_clip(s, first) || !in_clip(s, last) || colour > highest_colour) std::abort();
-#endif
-  // Each glyph row becomes its 8 pixels at once: 1 where a bit is set, times the colour.
-  std::uint8_t* cell =
-      s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
-  for (std::size_t k = 0; k < static_cast<std::size_t>(cell_size); ++k) {
-    const std::uint64_t pixels = glyph_row_pixels[rows[k]] * colour;
-    std::memcpy(cell + k * frame_width, &pixels, sizeof pixels);
-  }
+  paint_cells(s, {&code, 1}, row, column, colour);
 }
 
 void scroll_text_area(ScreenState& s) {

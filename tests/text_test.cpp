@@ -118,6 +118,45 @@ TEST(DrawGlyph, ReplacesAllSixtyFourPixelsOfItsCellOnly) {
   EXPECT_EQ(t.pixel(0, 191), 2);
 }
 
+// The cells are painted from masks made of the glyph table; each is checked bit by bit here.
+TEST(DrawGlyph, EveryCodeInEveryColourMatchesItsRowsBitByBit) {
+  for (int colour = 0; colour <= highest_colour; ++colour) {
+    TextMachine t;
+    t.stripe_rows();
+    for (int code = 0; code < 256; ++code) {
+      const int row = 1 + code % 25, column = 1 + (code * 7) % 40;
+      draw_glyph(t.s(), static_cast<std::uint8_t>(code), row, column,
+                 static_cast<ColourNumber>(colour));
+      ASSERT_EQ(cell_mismatch(t.s(), row, column, static_cast<std::uint8_t>(code),
+                              static_cast<ColourNumber>(colour)),
+                "")
+          << "colour " << colour;
+    }
+  }
+}
+
+// Characters drawn together up to the row's last column, where the cursor wraps, and around the
+// codes that act inside a run.
+TEST(WriteText, RunsWithCodesThatActInside) {
+  TextMachine t;
+  t.stripe_rows();
+  set_colours(t.m, {}, {}, 2);
+  locate_text(t.m, 3, 37);
+  t.write(
+      "ab\x1C"
+      "cd\rxy\x07z");
+  expect_row_text(t.s(), 3, 37, "ab", 2);
+  EXPECT_EQ(t.pixel(8 * 38 + 3, 8 * 2 + 3), 3) << "cell (3,39) passed over";
+  expect_row_text(t.s(), 3, 40, "c", 2);
+  expect_row_text(t.s(), 4, 1, "d", 2);
+  expect_row_text(t.s(), 5, 1, "xyz", 2);
+  EXPECT_EQ(t.cursor(), (TextCursor{5, 4}));
+  EXPECT_EQ(t.headless.sound.beeps, 1);
+  EXPECT_EQ(t.s().text[2 * 40 + 36], 'a');
+  EXPECT_EQ(t.s().text[2 * 40 + 38], 0) << "no code where the cursor only moved";
+  EXPECT_EQ(t.s().text[4 * 40 + 2], 'z');
+}
+
 TEST(PrintText, MovesToTheNextRowWhenTheValueFitsThere) {
   const std::string forty(40, 'x');
   const std::string forty_one = std::string(39, 'y') + "ab";
