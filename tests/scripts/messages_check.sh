@@ -10,6 +10,19 @@ build=$(cd "$1" && pwd)
 source "$(dirname "$0")/tally.sh"
 cd "$work"
 
+# Runs CHECK NAME WANT for each case, three words a case: its name, the program's text (written
+# to m.stm first) and what the check wants.
+#   each_case CHECK NAME TEXT WANT...
+each_case() {
+  local check=$1
+  shift
+  while (($# >= 3)); do
+    printf '%s' "$2" >m.stm
+    "$check" "$1" "$3"
+    shift 3
+  done
+}
+
 # Mistakes that refuse the text before anything runs: name, text, the message after "TOOL: ".
 refused=(
   "unknown verb" $'set_screen_mode 1\ndraw_box 4C 1 2 3 4\n'
@@ -27,9 +40,8 @@ refused=(
   "a number too large" $'locate_text 1 40000\n'
   "m.stm:1: locate_text: column 40000 does not fit a signed 16-bit integer (-32768 to 32767)"
 )
-for ((i = 0; i < ${#refused[@]}; i += 3)); do
-  name=${refused[i]} want=${refused[i + 2]}
-  printf '%s' "${refused[i + 1]}" >m.stm
+refused_by_every_tool() {
+  local name=$1 want=$2
   for tool in toerma-pack toerma-capture toerma-run; do
     [ -x "$build/$tool" ] || continue
     case $tool in
@@ -42,7 +54,8 @@ for ((i = 0; i < ${#refused[@]}; i += 3)); do
     [ "$status" -ne 0 ] || fail "$tool, $name: status 0"
     grep -qxF "$tool: $want" err.txt || fail "$tool, $name: '$(cat err.txt)', want '$tool: $want'"
   done
-done
+}
+each_case refused_by_every_tool "${refused[@]}"
 
 # Mistakes found at run time: name, text, the line toerma-capture adds after the report.
 run_time=(
@@ -65,9 +78,8 @@ run_time=(
   "a line after characters of two UTF-8 bytes" $'set_screen_mode 1\nprint_text "äöü # no comment"\nlocate_text 1 0\n'
   "m.stm:3: run-time error 5 (an argument outside what the service accepts) in: locate_text 1 0"
 )
-for ((i = 0; i < ${#run_time[@]}; i += 3)); do
-  name=${run_time[i]} want=${run_time[i + 2]}
-  printf '%s' "${run_time[i + 1]}" >m.stm
+reported_at_its_line() {
+  local name=$1 want=$2
   status=0
   "$build/toerma-capture" --program m.stm --state m.json >out.txt 2>err.txt || status=$?
   [ "$status" -eq 3 ] || fail "$name: status $status, not 3 (ended with a report)"
@@ -81,7 +93,8 @@ for ((i = 0; i < ${#run_time[@]}; i += 3)); do
   where=$("$build/toerma-pack" --where "$counter" m.stm)
   line=${want%%: run-time*}
   [ "${where%%: *}" = "$line" ] || fail "$name: --where $counter says '$where', not $line"
-done
+}
+each_case reported_at_its_line "${run_time[@]}"
 
 # A file name is shown with its control characters escaped, so that it cannot drive the
 # terminal: the text's place, a file that cannot be read, an output that cannot be written.
