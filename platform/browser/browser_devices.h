@@ -17,8 +17,6 @@ class BrowserDisplay : public Display {
  public:
   BrowserDisplay();
   ~BrowserDisplay() override;
-  BrowserDisplay(const BrowserDisplay&) = delete;
-  BrowserDisplay& operator=(const BrowserDisplay&) = delete;
 
   void enter_graphics() override;
   void show_frame(const FramePixels& frame) override;
@@ -54,8 +52,6 @@ class BrowserKeyboard : public Keyboard {
  public:
   BrowserKeyboard(BrowserDisplay& display, const std::string& key_element);
   ~BrowserKeyboard() override;
-  BrowserKeyboard(const BrowserKeyboard&) = delete;
-  BrowserKeyboard& operator=(const BrowserKeyboard&) = delete;
 
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;

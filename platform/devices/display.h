@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/devices/device.h"
+
 namespace toerma {
 
 inline constexpr int frame_width = 320;
@@ -35,10 +37,8 @@ inline constexpr int text_columns = 40;
 // cannot see the picture. Figures drawn over a character leave it here.
 using TextGrid = std::array<std::uint8_t, text_rows * text_columns>;
 
-class Display {
+class Display : public Device {
  public:
-  virtual ~Display() = default;
-
   // Whether the display can show colour; on a monochrome display the graphics mode is refused.
   virtual bool colour() const { return true; }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/devices/device.h"
+
 namespace toerma {
 
 enum class KeyWait {
@@ -15,10 +17,8 @@ enum class KeyWait {
   no_more_keys,     // nothing will ever be typed (a scripted run ran out of keys)
 };
 
-class Keyboard {
+class Keyboard : public Device {
  public:
-  virtual ~Keyboard() = default;
-
   // Takes the next key out of the type-ahead buffer, or nothing when none is waiting.
   virtual std::optional<std::uint8_t> take_key() { return std::nullopt; }
   // Sleeps until a key is waiting (or the wait can never end). A pending Ctrl+Break is no key:

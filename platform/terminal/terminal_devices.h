@@ -51,8 +51,6 @@ class TerminalKeyboard : public Keyboard {
  public:
   TerminalKeyboard(TerminalSession& session, TerminalDisplay& display);
   ~TerminalKeyboard() override;
-  TerminalKeyboard(const TerminalKeyboard&) = delete;
-  TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
   std::optional<std::uint8_t> take_key() override;
   KeyWait wait_for_key() override;

@@ -20,8 +20,6 @@ namespace toerma {
 class WindowDisplay : public Display {
  public:
   WindowDisplay() = default;
-  WindowDisplay(const WindowDisplay&) = delete;
-  WindowDisplay& operator=(const WindowDisplay&) = delete;
   ~WindowDisplay() override;
 
   // Makes the hidden window and its renderer; false (with the reason in *error) when it cannot.

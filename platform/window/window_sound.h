@@ -22,8 +22,6 @@ class WindowSound : public Sound {
   // beep nor the end waits for the queue.
   explicit WindowSound(std::function<bool()> ended_by_user = {})
       : ended_by_user_(std::move(ended_by_user)) {}
-  WindowSound(const WindowSound&) = delete;
-  WindowSound& operator=(const WindowSound&) = delete;
   ~WindowSound() override;
 
   void beep() override;
