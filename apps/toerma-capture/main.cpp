@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/composition/compose_run.h"
@@ -93,6 +94,14 @@ struct Options {
   tool::RunOptions run;
   bool monochrome = false;
   bool after_title = false;
+};
+
+// The outputs a run writes, by option: no two may name one file, and none the program run.
+constexpr std::pair<const char*, std::string Options::*> outputs[] = {
+    {"--png", &Options::png},
+    {"--state", &Options::state},
+    {"--trace", &Options::trace},
+    {"--record", &Options::record},
 };
 
 // The frame to write: as it stands while the program still waits, else the last one shown
@@ -353,14 +362,14 @@ int main(int argc, char** argv) {
     std::cerr << "toerma-capture: --record: this build makes no GIF files\n";
     return bad_usage;
   }
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--png", &o.png}, {"--state", &o.state}, {"--trace", &o.trace}, {"--record", &o.record}};
   for (auto a = std::begin(outputs); a != std::end(outputs); ++a) {
     for (auto b = a + 1; b != std::end(outputs); ++b) {
-      if (a->second->empty() || b->second->empty()) continue;
-      if (outputs_are_one_file(*a->second, *b->second, true)) {
+      const std::string& first_path = o.*a->second;
+      const std::string& second_path = o.*b->second;
+      if (first_path.empty() || second_path.empty()) continue;
+      if (outputs_are_one_file(first_path, second_path, true)) {
         std::cerr << "toerma-capture: " << a->first << " and " << b->first
-                  << " name the same file: " << shown_name(*b->second) << "\n";
+                  << " name the same file: " << shown_name(second_path) << "\n";
         return bad_usage;
       }
     }
@@ -368,8 +377,9 @@ int main(int argc, char** argv) {
   std::shared_ptr<Program> first = std::make_shared<TitleProgram>();
   // Refused before the run when the output is the program named; a program file the run
   // launches is known only after it, and refused then.
-  for (const std::string* output : {&o.png, &o.state, &o.trace, &o.record}) {
-    if (!output->empty() && !o.program.empty() && is_an_input(*output, {o.program})) {
+  for (const auto& output : outputs) {
+    const std::string& path = o.*output.second;
+    if (!path.empty() && !o.program.empty() && is_an_input(path, {o.program})) {
       return output_failed;
     }
   }
