@@ -316,14 +316,13 @@ int main(int argc, char** argv) {
                  "the keys, in order, as if typed before the program started: UTF-8 "
                  "characters stand for their code-page-437 codes, \\xNN for any code, \\\\ for "
                  "a backslash");
-  app.add_option("--png", o.png,
-                 "write the last graphics frame shown (or the frame as it stands while the "
-                 "program still waits for a key) as an indexed-colour PNG file (- for standard "
-                 "output)");
-  app.add_option("--record", o.record,
-                 "write an animated GIF of the run: every frame the display showed, each for "
-                 "as long as it stayed, a frame seen at a key wait for 1.5 seconds, and last "
-                 "the frame of --png (- for standard output)");
+  tool::add_output_option(app, "--png", o.png,
+                          "write the last graphics frame shown (or the frame as it stands while "
+                          "the program still waits for a key) as an indexed-colour PNG file");
+  tool::add_output_option(app, "--record", o.record,
+                          "write an animated GIF of the run: every frame the display showed, "
+                          "each for as long as it stayed, a frame seen at a key wait for 1.5 "
+                          "seconds, and last the frame of --png");
   app.add_option("--record-scale", o.record_scale,
                  "make each pixel of the recording W by H pixels of the GIF (1 to 12 each, "
                  "default 1x1); 5x6 gives the 4:3 view of the PC's screen, 1600x1200")
@@ -334,13 +333,13 @@ int main(int argc, char** argv) {
           },
           "WxH"))
       ->needs("--record");
-  app.add_option("--state", o.state,
-                 "write the state at the end as a JSON file (- for standard output)");
-  app.add_option("--trace", o.trace,
-                 "write one JSON object a line for every statement a program of statements "
-                 "runs: counter, line, verb, arguments, keys read, fault left pending, error "
-                 "reported (- for standard output); a file is replaced once the run is over, "
-                 "and the run stops at the first line that cannot be written");
+  tool::add_output_option(app, "--state", o.state, "write the state at the end as a JSON file");
+  tool::add_output_option(app, "--trace", o.trace,
+                          "write one JSON object a line for every statement a program of "
+                          "statements runs: counter, line, verb, arguments, keys read, fault "
+                          "left pending, error reported",
+                          "; a file is replaced once the run is over, and the run stops at the "
+                          "first line that cannot be written");
   app.add_option("--max-statements", o.max_statements,
                  "stop a run of programs of statements after this many statements (0: no "
                  "limit; default " +

@@ -106,11 +106,11 @@ int main(int argc, char** argv) {
   bool warnings_as_errors = false;
   std::vector<std::string> explain;
   app.add_option("SOURCE", source, "the program's statements, UTF-8 text");
-  app.add_option("-o,--output", output,
-                 "the program file to write (- for standard output): a file is replaced only "
-                 "by a whole new one, a device or a pipe is written directly, /dev/stdout or "
-                 "/dev/fd/N writes into that descriptor as it was opened; never SOURCE itself; "
-                 "required unless --listing or --where is given");
+  toerma::tool::add_output_option(
+      app, "-o,--output", output, "the program file to write",
+      ": a file is replaced only by a whole new one, a device or a pipe is written directly, "
+      "/dev/stdout or /dev/fd/N writes into that descriptor as it was opened; never SOURCE "
+      "itself; required unless --listing or --where is given");
   app.add_flag("--listing", listing,
                "print every line of the source after the program counter of its statement "
                "and its line number");

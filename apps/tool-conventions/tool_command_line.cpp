@@ -24,6 +24,11 @@ void say(const std::string& name, const std::string& message) {
 
 }  // namespace
 
+CLI::Option* add_output_option(CLI::App& app, const std::string& name, std::string& path,
+                               const std::string& what, const std::string& more) {
+  return app.add_option(name, path, what + " (- for standard output)" + more);
+}
+
 ToolCommandLine::ToolCommandLine(std::string name, const std::string& description,
                                  const std::string& exit_status)
     : name_(std::move(name)), app_(description, name_) {

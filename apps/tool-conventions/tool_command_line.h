@@ -19,6 +19,11 @@ inline constexpr int bad_usage = 2;
 inline constexpr const char* plain_exit_status =
     "Exit status: 0 when done, 1 when the job failed, 2 for a bad command line.";
 
+// An option naming a file the tool writes, "-" for standard output, as every output of the tools
+// is written: its help says what it writes, "(- for standard output)", then what `more` says.
+CLI::Option* add_output_option(CLI::App& app, const std::string& name, std::string& path,
+                               const std::string& what, const std::string& more = "");
+
 class ToolCommandLine {
  public:
   ToolCommandLine(std::string name, const std::string& description,
