@@ -19,9 +19,6 @@ constexpr Direction directions[] = {
 bool is_letter(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool is_blank(std::uint8_t c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
 bool is_number_character(std::uint8_t c) {
   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '=';
 }
@@ -29,15 +26,16 @@ bool is_number_character(std::uint8_t c) {
 }  // namespace
 
 DrawRead DrawCommandReader::next() {
+  // One object returned from every path, so that it is built where the caller keeps it.
+  DrawRead read;
   const std::size_t before = command_start_;
   const auto c = reader_.next_command_character();
-  if (!c) return {};
+  if (!c) return read;
   const std::uint8_t letter = draw_command_letter(*c);
   if (reader_.depth() == 0) {
     previous_start_ = before;
     command_start_ = reader_.position() - 1;
   }
-  DrawRead read;
   try {
     read.command = command(letter);
     read.status = DrawRead::read;
@@ -61,11 +59,11 @@ DrawCommandPlace DrawCommandReader::place_of(bool stray_number, std::uint8_t let
   std::size_t end = reader_.position();
   while (end < commands_.size()) {
     const auto c = static_cast<std::uint8_t>(commands_[end]);
-    if (is_letter(c) || is_blank(c)) break;
+    if (is_letter(c) || is_draw_blank(c)) break;
     ++end;
   }
   while (end > start + 1 && (commands_[end - 1] == ',' || commands_[end - 1] == ';' ||
-                             is_blank(static_cast<std::uint8_t>(commands_[end - 1])))) {
+                             is_draw_blank(static_cast<std::uint8_t>(commands_[end - 1])))) {
     --end;
   }
   return {start, end - start};
@@ -91,17 +89,6 @@ void DrawCommandReader::required_comma() {
 }
 
 DrawCommand DrawCommandReader::command(std::uint8_t letter) {
-  for (const Direction& d : directions) {
-    if (d.letter == letter) {
-      // An absent or invalid count is 1; what was read of it stays read.
-      const DrawNumber n = reader_.read_signed();
-      const std::int32_t count = n.valid() ? n.value : 1;
-      return {.kind = DrawCommandKind::move,
-              .x = d.x * count,
-              .y = d.y * count,
-              .count_taken_as_one = n.kind == NumberKind::invalid};
-    }
-  }
   switch (letter) {
     case 'M':
       return move();
@@ -131,6 +118,18 @@ DrawCommand DrawCommandReader::command(std::uint8_t letter) {
     case 'X':
       return run_variable();
     default:
+      // The directions' letters are none of the letters above.
+      for (const Direction& d : directions) {
+        if (d.letter == letter) {
+          // An absent or invalid count is 1; what was read of it stays read.
+          const DrawNumber n = reader_.read_signed();
+          const std::int32_t count = n.valid() ? n.value : 1;
+          return {.kind = DrawCommandKind::move,
+                  .count_taken_as_one = n.kind == NumberKind::invalid,
+                  .x = d.x * count,
+                  .y = d.y * count};
+        }
+      }
       fail(DrawFault::not_a_command);
   }
 }

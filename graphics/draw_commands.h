@@ -25,12 +25,15 @@ enum class DrawCommandKind : std::uint8_t {
   ran_string,     // "X": the variable's string is read next
 };
 
+// The flag sits beside the kind, so that the command is 12 bytes without padding at its end and
+// is copied by two stores rather than by overlapping copies through the stack, whose loads
+// wait for the stores before them.
 struct DrawCommand {
   DrawCommandKind kind = DrawCommandKind::move;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
   // A count of a direction that was written but is no number in -32768 to 32767, taken as 1.
   bool count_taken_as_one = false;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
 };
 
 // Why a string is malformed.

@@ -11,10 +11,6 @@
 namespace toerma {
 namespace {
 
-// Space, tab and line feed; a carriage return is no blank.
-bool is_blank(std::uint8_t c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
 bool is_digit(std::uint8_t c) {
   return c >= '0' && c <= '9';
 }
@@ -23,34 +19,17 @@ constexpr std::int32_t max_digits_value = 65535;
 
 }  // namespace
 
-std::optional<std::uint8_t> DrawReader::peek() const {
-  if (position_ >= current_.size()) return std::nullopt;
-  return static_cast<std::uint8_t>(current_[position_]);
-}
-
 std::string_view DrawReader::take_bytes(std::size_t count) {
   const std::string_view bytes = current_.substr(position_, count);
   advance(count);
   return bytes;
 }
 
-bool DrawReader::take(std::uint8_t c) {
-  if (peek() != c) return false;
-  advance();
-  return true;
-}
-
-void DrawReader::skip_blanks() {
-  while (position_ < current_.size() && is_blank(static_cast<std::uint8_t>(current_[position_]))) {
-    ++position_;
-  }
-}
-
 std::optional<std::uint8_t> DrawReader::next_command_character() {
   for (;;) {
     while (position_ < current_.size()) {
       const auto c = static_cast<std::uint8_t>(current_[position_]);
-      if (!is_blank(c) && c != ',' && c != ';') break;
+      if (!is_draw_blank(c) && c != ',' && c != ';') break;
       ++position_;
     }
     if (position_ < current_.size()) break;
@@ -76,17 +55,22 @@ bool DrawReader::run_string(std::string_view text) {
 }
 
 DrawNumber DrawReader::read_digits() {
+  // On local copies: the string's bytes could be those of the reader itself as far as the
+  // compiler knows, so every step would otherwise store the position before the next load.
+  const std::string_view text = current_;
+  const std::size_t first = position_;
+  std::size_t at = first;
   std::int32_t value = 0;
-  bool any = false;
-  while (const auto c = peek()) {
-    if (!is_digit(*c)) break;
-    advance();
-    any = true;
-    value = value * 10 + (*c - '0');
+  while (at < text.size() && is_digit(static_cast<std::uint8_t>(text[at]))) {
+    value = value * 10 + (text[at++] - '0');
     // The digit that carries the value past 65535 is consumed and ends the number.
-    if (value > max_digits_value) return {NumberKind::invalid, 0};
+    if (value > max_digits_value) {
+      position_ = at;
+      return {NumberKind::invalid, 0};
+    }
   }
-  if (!any) return {};
+  position_ = at;
+  if (at == first) return {};
   return {NumberKind::valid, value};
 }
 

@@ -21,6 +21,11 @@ struct DrawNumber {
   bool valid() const { return kind == NumberKind::valid; }
 };
 
+// The blanks of draw-command strings: space, tab and line feed; a carriage return is no blank.
+inline bool is_draw_blank(std::uint8_t c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
 class DrawReader {
  public:
   // 64 strings may wait under the one being read; one more "X" is a malformed string.
@@ -42,13 +47,27 @@ class DrawReader {
   std::size_t remaining() const { return current_.size() - position_; }
   // Where reading stands in the current string.
   std::size_t position() const { return position_; }
-  std::optional<std::uint8_t> peek() const;
+  std::optional<std::uint8_t> peek() const {
+    if (position_ >= current_.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(current_[position_]);
+  }
   void advance(std::size_t count = 1) { position_ += count; }
   // Consumes the next count characters of the current string, which must hold them.
   std::string_view take_bytes(std::size_t count);
   // Consumes c when it is the next character.
-  bool take(std::uint8_t c);
-  void skip_blanks();
+  bool take(std::uint8_t c) {
+    if (position_ >= current_.size() || static_cast<std::uint8_t>(current_[position_]) != c) {
+      return false;
+    }
+    ++position_;
+    return true;
+  }
+  void skip_blanks() {
+    while (position_ < current_.size() &&
+           is_draw_blank(static_cast<std::uint8_t>(current_[position_]))) {
+      ++position_;
+    }
+  }
 
   // An optional "+" or "-" directly followed by digits, -32768 to 32767; or "=" and a
   // reference to a variable whose value lies in -32767 to 32767. Leading blanks are skipped.
