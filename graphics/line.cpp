@@ -1,11 +1,13 @@
 // The line service: a line, an outlined box or a filled box between two points, with the
 // optional arguments announced by a presence mask.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "graphics/figures.h"
 #include "graphics/graphics_context.h"
-#include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
 
 namespace toerma {
@@ -28,6 +30,67 @@ void draw_outlined_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNum
   draw_edge(s, {p1.x, p1.y}, {p1.x, p2.y}, colour, style);
 }
 
+// Sets every row of the box from left to right, top to bottom, to the colour, with the pixels
+// counted row by row: each row is one run of the same width, so the stores that set one are
+// chosen once for all of them (store_row). The count of the pixels painted since the watch was
+// told is kept here and added to the tally before each call of the watch and at the end, so that
+// the tally is what it would be with each row added as it is painted wherever it is read.
+template <typename StoreRow>
+[[gnu::always_inline]] inline void paint_rows(ScreenState& s, int left, int right, int top,
+                                              int bottom, StoreRow store_row) {
+  const auto width = static_cast<unsigned>(right - left + 1);
+  const std::uint64_t watch_interval = s.watch.interval();
+  std::uint64_t painted = 0;
+  std::uint8_t* row =
+      s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
+  for (int y = top; y <= bottom; ++y, row += frame_width) {
+    store_row(row);
+    if ((painted += width) >= watch_interval) {
+      s.work.pixels_drawn += painted;
+      painted = 0;
+      s.watch.tell();
+    }
+  }
+  s.work.pixels_drawn += painted;
+}
+
+// The rows from top to bottom of a box inside the clip rectangle, left to right, set to the
+// colour: each by a memset, or below 16 pixels by stores that overlap in their middle, as
+// paint_run does, the choice made once for the box. (Groups of 16 stored here in place of the
+// memset measured slower: the C library's memset stores wider ones.)
+void paint_box_rows(ScreenState& s, int left, int right, int top, int bottom, ColourNumber c) {
+#if TOERMA_CHECK_PIXELS
+  const ScreenPoint first{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
+  const ScreenPoint last{static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
+  if (left > right || top > bottom || c > highest_colour || !in_clip(s, first) ||
+      !in_clip(s, last)) {
+    std::abort();
+  }
+#endif
+  const int n = right - left + 1;
+  const std::uint64_t pattern = 0x0101010101010101U * c;
+  if (n >= 16) {
+    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) { std::memset(p, c, n); });
+  } else if (n >= 8) {
+    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) {
+      std::memcpy(p, &pattern, 8);
+      std::memcpy(p + n - 8, &pattern, 8);
+    });
+  } else if (n >= 4) {
+    const auto four = static_cast<std::uint32_t>(pattern);
+    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) {
+      std::memcpy(p, &four, 4);
+      std::memcpy(p + n - 4, &four, 4);
+    });
+  } else {
+    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) {
+      p[0] = c;
+      p[n / 2] = c;
+      p[n - 1] = c;
+    });
+  }
+}
+
 // Clipped to the rectangle first, then one row after another from the top, the style starting
 // afresh at the left end of every row.
 void draw_filled_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
@@ -38,17 +101,7 @@ void draw_filled_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumbe
   const std::int16_t bottom = std::min(std::max(p1.y, p2.y), s.clip.y_max);
   if (left > right || top > bottom) return;
   if (style == solid_line) {  // every row one run, inside the rectangle by now
-    const auto width = static_cast<unsigned>(right - left + 1);
-    const std::uint64_t watch_interval = s.watch.interval();
-    std::uint64_t painted = 0;
-    for (int y = top; y <= bottom; ++y) {
-      paint_run(s, y, left, right, colour);
-      s.work.pixels_drawn += width;
-      if ((painted += width) >= watch_interval) {
-        painted = 0;
-        s.watch.tell();
-      }
-    }
+    paint_box_rows(s, left, right, top, bottom, colour);
     return;
   }
   for (int y = top; y <= bottom; ++y) {
