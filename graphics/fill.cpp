@@ -66,6 +66,43 @@ class SeedStack {
          !paint_run_checking_row(s, y, left, right, paint_colour, next_y, border_colour);
 }
 
+// Rows that narrow or shift one after another, as in a rotated square: the steps of the
+// fill's loop from a span of row y from L to R, painted, whose row y + step is to scan, and
+// row y - step not, or (behind_to_scan) with a scan that pushes nothing, which is checked
+// first. They are taken without the stack while the rows are so. Row y + step is looked at
+// in three parts: its first and last 16 pixels of L to R (their bits, as a short scan takes
+// them) and whether the part between holds a border pixel. When the first pixel of neither
+// colour lies among the first 16 (the seed), no border pixel follows it before the last 16,
+// one among those (or none) ends its run, and no pixel of neither colour follows that one,
+// the scan pushes that seed and nothing else, and it is the one popped next. The stack has
+// room for it (the span's seed was just taken and nothing since), so its push and pop leave
+// the stack as it was. Its walks: left, at once when the pixel before the seed is a border
+// pixel (or x min), or past L to a border pixel within 16 pixels (or x min); right, before
+// the border pixel that ended the run, or past R in the same way. Its span is painted by
+// paint_run, which leaves the pixels of the other paints (the short runs' and the wide
+// spans' pass). Of the rows beside it, the row scanned before holds the paint colour from L
+// to R, so its scan pushes nothing when it has no pixel of neither colour where the span
+// reaches past L or R (and is skipped as covered when the span lies within L to R); the one
+// beyond is the next to look at so, if any. The watch is told before a pop: with `budget`
+// more pixels painted it is due, and the seed is left to the scan to push. Whenever a row is
+// not so, the steps end before its scan, and the loop takes the scans of the last span
+// painted as it would. Scans that push nothing change nothing, so the order of the two
+// rows' scans stays as the loop's.
+//
+// Out of the fill's loop, which hands over only values: so the loop's own state stays in
+// registers, as its short spans need.
+struct NarrowingEnd {
+  int y, left, right;             // the last span painted, whose scans are still to take
+  int before_left, before_right;  // the span before it, of row y - step
+  std::uint64_t painted;          // the pixels of the spans painted here
+};
+inline constexpr int narrowing_run = 3 * short_run;  // the shortest span stepped so
+
+[[gnu::noinline]] NarrowingEnd step_narrowing_rows(ScreenState& s, int y, int step, int left,
+                                                   int right, bool behind_to_scan,
+                                                   ColourNumber paint, ColourNumber border,
+                                                   std::uint64_t budget);
+
 // The fill itself; with watched, it also counts the pixels it paints and tells the watch as it
 // goes (a run at the PC's pace), else it is the plain loop, without a count to keep.
 template <bool watched>
@@ -270,6 +307,30 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       paint_run(s, y, left, right, paint);
     }
     if constexpr (watched) painted += static_cast<unsigned>(right - left + 1);  // 0 if empty
+    if (right - left + 1 >= narrowing_run) {
+      // Rows that narrow or shift one after another (step_narrowing_rows), towards the one row
+      // to scan, or away from the row of the span before when both are to scan; the scans of
+      // the last span it painted are then taken below, with the span before it as the last.
+      const bool above = y > y_min && !covered_by_last(y - 1, left, right);
+      const bool below = y < y_max && !covered_by_last(y + 1, left, right);
+      const int step = above != below                                  ? (below ? 1 : -1)
+                       : above && (last_y == y - 1 || last_y == y + 1) ? y - last_y
+                                                                       : 0;
+      if (step != 0) {
+        const NarrowingEnd end =
+            step_narrowing_rows(s, y, step, left, right, above == below, paint, border,
+                                painted < watch_interval ? watch_interval - painted : 0);
+        if (end.y != y) {
+          if constexpr (watched) painted += end.painted;
+          last_y = end.y - step;
+          last_left = end.before_left;
+          last_right = end.before_right;
+          y = end.y;
+          left = end.left;
+          right = end.right;
+        }
+      }
+    }
     // The scans look at least at the pixel x = L.
     const int scan_right = std::max(left, right);
     if (y > y_min && !covered_by_last(y - 1, left, scan_right)) scan(y - 1, left, scan_right);
@@ -280,6 +341,69 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   }
   if constexpr (watched) s.work.pixels_filled += painted;
   return ran_out;
+}
+
+[[gnu::noinline]] NarrowingEnd step_narrowing_rows(ScreenState& s, int y, int step, int left,
+                                                   int right, bool behind_to_scan,
+                                                   ColourNumber paint, ColourNumber border,
+                                                   std::uint64_t budget) {
+  const int x_min = s.clip.x_min, x_max = s.clip.x_max;
+  const int y_min = s.clip.y_min, y_max = s.clip.y_max;
+  const SearchColour border_colour(border), paint_colour(paint);
+  std::uint64_t painted = 0;
+  int before_left = left, before_right = right;
+  if (behind_to_scan &&
+      find_neither(s, y - step, left, right, border_colour, paint_colour) <= right) {
+    return {y, left, right, left, right, 0};  // its scan pushes a seed
+  }
+  for (int row = y + step;; row += step) {
+    const std::uint8_t* pixels = s.frame.data() + static_cast<std::size_t>(row) * frame_width;
+    const int last_x = right - short_run + 1;  // the first of the last 16 pixels
+    const ShortRunBits first =
+        short_run_bits(s, row, left, left + short_run - 1, border_colour, paint_colour);
+    const ShortRunBits last = short_run_bits(s, row, last_x, right, border_colour, paint_colour);
+    const int seed_x = left + std::countr_zero(first.of_neither);  // left + 32 when none
+    const int after = last_x + std::countr_zero(last.of_a | 1u << short_run);  // R + 1: none
+    const bool one_run = first.of_neither != 0 &&
+                         (std::uint64_t{first.of_a} >> (seed_x - left + 1)) == 0 &&
+                         (std::uint64_t{last.of_neither} >> (after - last_x + 1)) == 0 &&
+                         !holds_colour(s, row, left + short_run, last_x - 1, border_colour);
+    if (!one_run || painted >= budget) return {y, left, right, before_left, before_right, painted};
+    int span_left = seed_x, span_right = std::min(after - 1, right);
+    bool walked = true;  // both walks' ends found, and nothing to push beside L to R
+    if (seed_x > left) {
+      walked = ((first.of_a >> (seed_x - left - 1)) & 1u) != 0;
+    } else if (left > x_min && pixels[left - 1] != border) {
+      const int from = std::max(x_min, left - short_run);
+      const unsigned walls =
+          short_run_bits(s, row, from, left - 1, border_colour, paint_colour).of_a;
+      span_left = walls != 0 ? from + (31 - std::countl_zero(walls)) + 1 : x_min;
+      walked =
+          (walls != 0 || from == x_min) &&
+          short_run_bits(s, y, span_left, left - 1, border_colour, paint_colour).of_neither == 0;
+    }
+    if (after > right && right < x_max && pixels[right + 1] != border) {
+      const int to = std::min(x_max, right + short_run);
+      const unsigned walls =
+          short_run_bits(s, row, right + 1, to, border_colour, paint_colour).of_a;
+      span_right = walls != 0 ? right + std::countr_zero(walls) : x_max;
+      walked =
+          walked && (walls != 0 || to == x_max) &&
+          short_run_bits(s, y, right + 1, span_right, border_colour, paint_colour).of_neither == 0;
+    }
+    if (!walked) return {y, left, right, before_left, before_right, painted};
+    // The seed's step.
+    y = row;
+    before_left = left;
+    before_right = right;
+    left = span_left;
+    right = span_right;
+    paint_run(s, y, left, right, paint);
+    painted += static_cast<unsigned>(right - left + 1);
+    if (row + step < y_min || row + step > y_max || right - left + 1 < narrowing_run) {
+      return {y, left, right, before_left, before_right, painted};
+    }
+  }
 }
 
 }  // namespace

@@ -343,6 +343,38 @@ TOERMA_RUN_INLINE bool ends_open(const ScreenState& s, int y, int from, int to,
 #endif
 }
 
+// Whether any pixel from `from` to `to` (at least short_run pixels) of row y has colour c, as
+// find_colour(...) <= to tells; for runs whose length changes from call to call. Up to 64
+// pixels, four groups of 16 that overlap as the length needs, without a jump on the length;
+// beyond, groups of 64 and a last one that ends at `to`, so that the loop's end moves only
+// every 64 pixels.
+TOERMA_RUN_INLINE bool holds_colour(const ScreenState& s, int y, int from, int to,
+                                    const SearchColour& colour) {
+  const std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
+#if TOERMA_CHECK_PIXELS
+  if (to - from + 1 < short_run) std::abort();
+#endif
+#if TOERMA_RUNS_SSE2
+  const auto equal = colour.equal_lanes();
+  const int last = to - 15;  // the group that ends at `to`
+  if (to - from + 1 <= 64) {
+    const __m128i a = _mm_or_si128(equal(pixel_runs_detail::load(row + from)),
+                                   equal(pixel_runs_detail::load(row + std::min(from + 16, last))));
+    const __m128i b = _mm_or_si128(equal(pixel_runs_detail::load(row + std::min(from + 32, last))),
+                                   equal(pixel_runs_detail::load(row + last)));
+    return _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
+  }
+  int x = from;
+  for (; x + 64 <= to; x += 64) {
+    if (pixel_runs_detail::any_of_64(row + x, equal)) return true;
+  }
+  return pixel_runs_detail::any_of_64(row + to - 63, equal);
+#else
+  (void)row;
+  return find_colour(s, y, from, to, colour) <= to;
+#endif
+}
+
 // The shortest run that paint_run_checking_row takes.
 inline constexpr int checked_run = 64;
 

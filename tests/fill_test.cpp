@@ -25,8 +25,11 @@ using testing::TestMachine;
 // The fill one pixel at a time, in its order of work: the span right from the seed, then left;
 // the row above, then the row below, each scanned from L to R (at least at L) with the in-run
 // flag; a seed that finds the stack full is dropped and ends the scan of its row.
+// The pixels a fill had painted each time its watch was told.
+using Tells = std::vector<std::uint64_t>;
+
 bool reference_flood(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumber border,
-                     int capacity) {
+                     int capacity, std::uint64_t every = 0, Tells* tells = nullptr) {
   const int x_min = s.clip.x_min, x_max = s.clip.x_max, y_min = s.clip.y_min, y_max = s.clip.y_max;
   auto read = [&](int x, int y) {
     return read_pixel(s, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
@@ -46,7 +49,15 @@ bool reference_flood(ScreenState& s, ScreenPoint seed, ColourNumber paint, Colou
     return true;
   };
   push(seed.x, seed.y);
+  std::uint64_t told = 0, since = 0;
   while (!stack.empty()) {
+    // With a watch, it is told before each pop that follows `every` or more pixels painted
+    // since it was told last.
+    if (tells && since >= every) {
+      told += since;
+      since = 0;
+      tells->push_back(told);
+    }
     const int x = stack.back().x, y = stack.back().y;
     stack.pop_back();
     int right = x - 1, left = x_min;
@@ -80,6 +91,7 @@ bool reference_flood(ScreenState& s, ScreenPoint seed, ColourNumber paint, Colou
       left = x;
       right = x - 1;
     }
+    since += static_cast<std::uint64_t>(right - left + 1);
     for (const int row : {y - 1, y + 1}) {
       if (row < y_min || row > y_max) continue;
       bool in_run = false;
@@ -327,6 +339,118 @@ TEST(FloodFill, BoxesRowAfterRowPaintWhatTheOneByOneFillPaints) {
             << c.name << ", capacity " << capacity;
         EXPECT_EQ(first_difference(s.frame, want.frame), "")
             << c.name << (clipped ? ", clipped" : "") << ", capacity " << capacity;
+      }
+    }
+  }
+}
+
+// Regions whose rows narrow or shift by a pixel or so from row to row, as the title's rotated
+// squares, which the fill steps through without its stack: their rows stop being so at a
+// border pixel inside a row or among its first or last pixels, a second run in a row, a gap
+// in a side, a pixel of the paint colour beside a seed, and the clip rectangle's edges; with
+// the paint colour as the border or not, and with a watch, told at the same steps.
+TEST(FloodFill, RotatedSquaresRowAfterRowPaintWhatTheOneByOneFillPaints) {
+  constexpr std::uint8_t outline_colour = 3;
+  auto line = [](ScreenState& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    for (int e = dx + dy;;) {
+      at(s, x0, y0) = c;
+      if (x0 == x1 && y0 == y1) return;
+      const int twice = 2 * e;
+      if (twice >= dy) e += dy, x0 += sx;
+      if (twice <= dx) e += dx, y0 += sy;
+    }
+  };
+  struct Corners {
+    int x[4], y[4];
+  };
+  const Corners squares[] = {{{90, 180, 110, 20}, {30, 90, 170, 110}},
+                             {{60, 170, 140, 30}, {40, 60, 160, 140}},
+                             {{120, 175, 80, 25}, {35, 120, 165, 80}},
+                             {{160, 300, 160, 20}, {1, 100, 198, 100}}};
+  // The part of row y inside the outline, from x = 100.
+  auto inside = [](const ScreenState& s, int y) {
+    const std::uint8_t* row = s.frame.data() + y * frame_width;
+    int left = 100, right = 100;
+    while (row[left - 1] != outline_colour) --left;
+    while (row[right + 1] != outline_colour) ++right;
+    return std::pair{left, right};
+  };
+  const struct {
+    const char* name;
+    void (*change)(ScreenState& s, std::pair<int, int> (*inside)(const ScreenState&, int));
+  } cases[] = {
+      {"the outline alone", [](ScreenState&, auto) {}},
+      {"a border pixel inside a row",
+       [](ScreenState& s, auto in) { at(s, in(s, 130).first + 24, 130) = outline_colour; }},
+      {"a border pixel among a row's first",
+       [](ScreenState& s, auto in) { at(s, in(s, 60).first + 2, 60) = outline_colour; }},
+      {"a border pixel among a row's last, a second run after it",
+       [](ScreenState& s, auto in) {
+         at(s, in(s, 140).second - 3, 140) = outline_colour;
+         at(s, in(s, 70).second - 1, 70) = outline_colour;
+       }},
+      {"gaps in the sides",
+       [](ScreenState& s, auto in) {
+         const int left = in(s, 105).first, right = in(s, 95).second;
+         for (int i = 1; i <= 3; ++i) at(s, left - i, 105) = at(s, right + i, 95) = 0;
+         at(s, left - 20, 105) = at(s, right + 20, 95) = outline_colour;
+       }},
+      {"a pixel of the paint colour beside a seed",
+       [](ScreenState& s, auto in) {
+         at(s, in(s, 125).first, 125) = 2;
+         at(s, in(s, 50).second, 50) = 2;
+         at(s, in(s, 104).first, 105) = 2;
+       }},
+      {"crossed by lines of another colour",
+       [](ScreenState& s, auto) {
+         for (int y = 20; y < 180; y += 7) at(s, 40 + y / 2, y) = at(s, 180 - y / 2, y) = 1;
+       }},
+  };
+  struct Watcher {
+    Tells seen;
+    const ScreenState* screen = nullptr;
+  };
+  for (const Corners& square : squares) {
+    for (const auto& c : cases) {
+      ScreenState drawn = graphics_screen();
+      for (int i = 0; i < 4; ++i) {
+        line(drawn, square.x[i], square.y[i], square.x[(i + 1) % 4], square.y[(i + 1) % 4],
+             outline_colour);
+      }
+      c.change(drawn, +inside);
+      for (const ColourNumber paint : {ColourNumber{3}, ColourNumber{2}}) {
+        for (const ClipRect clip : {ClipRect{0, 319, 0, 199}, ClipRect{40, 160, 50, 150}}) {
+          for (const int capacity : {1, 2, statement_seed_capacity}) {
+            for (const std::uint64_t every : {std::uint64_t{0}, std::uint64_t{97}}) {
+              ScreenState s = drawn;
+              s.clip = clip;
+              ScreenState want = s;
+              Tells want_tells;
+              const bool want_ran_out =
+                  reference_flood(want, {100, 100}, paint, outline_colour, capacity, every,
+                                  every ? &want_tells : nullptr);
+              Watcher tells{{}, &s};
+              if (every != 0) {
+                s.watch = {[](void* context) {
+                             auto& t = *static_cast<Watcher*>(context);
+                             t.seen.push_back(t.screen->work.pixels_filled);
+                           },
+                           &tells, every};
+              }
+              const std::string where =
+                  std::string(c.name) + ", square at (" + std::to_string(square.x[0]) + "," +
+                  std::to_string(square.y[0]) + "), paint " + std::to_string(paint) + ", clip x " +
+                  std::to_string(clip.x_min) + ", capacity " + std::to_string(capacity) +
+                  ", watched every " + std::to_string(every);
+              EXPECT_EQ(flood_fill(s, {100, 100}, paint, outline_colour, capacity), want_ran_out)
+                  << where;
+              EXPECT_EQ(first_difference(s.frame, want.frame), "") << where;
+              EXPECT_EQ(tells.seen, want_tells) << where;
+            }
+          }
+        }
       }
     }
   }

@@ -41,6 +41,10 @@ TEST(TOERMA_RUNS_SUITE, SearchesFindWhatAPixelLoopFinds) {
           while (want <= to && pixel(y, want) != c) ++want;
           ASSERT_EQ(find_colour(s, y, from, to, c), want)
               << "colour " << int{c} << " row " << y << " from " << from << " to " << to;
+          if (to - from + 1 >= short_run) {
+            ASSERT_EQ(holds_colour(s, y, from, to, SearchColour(c)), want <= to)
+                << "holds " << int{c} << ", row " << y << " from " << from << " to " << to;
+          }
           want = from;
           while (want <= to && (pixel(y, want) == c || pixel(y, want) == 3)) ++want;
           ASSERT_EQ(find_neither(s, y, from, to, c, 3), want)
