@@ -43,27 +43,54 @@ void step_straight(std::uint8_t* p, int count, std::ptrdiff_t step, ColourNumber
 
 // A solid segment with dx >= dy (x-major: major_step 1, minor_step one row) or dx < dy (y-major:
 // the steps the other way round), stepped through the frame from the start pixel: count steps
-// after it, each a major step and, where the error term d says so, a minor one.
+// after it, each a major step and, where the error term d says so (d >= 0), a minor one.
 //
-// The steps go as runs: an inner loop of major steps while d < 0, then the one step with a
-// minor step. Written as one loop with the minor step under a branch, the store and the loop
-// test after the branch are a join that GCC's -O3 path splitting copies into both arms, so that
-// every step takes two jumps. Here each loop has one way back and nothing to split, at any level.
+// The steps go as runs: an inner loop of the more frequent kind of step, then the one step of
+// the other kind. Written as one loop with the minor step under a branch, the store and the
+// loop test after the branch are a join that GCC's -O3 path splitting copies into both arms, so
+// that every step takes two jumps. Here each loop has one way back and nothing to split, at any
+// level. The inner loop is the lighter one, so it takes the kind that comes more often: the
+// major steps alone where at most every second step also goes along the minor axis (minor <=
+// major / 2), else the steps along both. Either way the same d decides each step.
+template <bool both_inner>
 void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_major,
                 std::ptrdiff_t major_step, std::ptrdiff_t minor_step, ColourNumber colour) {
+  const std::ptrdiff_t both_steps = major_step + minor_step;
   *p = colour;
   int k = 0;
   while (k < count) {
-    while (d < 0) {
+    if constexpr (both_inner) {
+      while (d >= 0) {
+        d += grow_minor;
+        p += both_steps;
+        *p = colour;
+        if (++k == count) return;
+      }
       d += grow_major;
       p += major_step;
-      *p = colour;
-      if (++k == count) return;
+    } else {
+      while (d < 0) {
+        d += grow_major;
+        p += major_step;
+        *p = colour;
+        if (++k == count) return;
+      }
+      d += grow_minor;
+      p += both_steps;
     }
-    d += grow_minor;
-    p += major_step + minor_step;
     *p = colour;
     ++k;
+  }
+}
+
+// The same with the inner loop chosen by how often the minor step comes: minor of major steps.
+void step_solid(std::uint8_t* p, int major, int minor, std::ptrdiff_t major_step,
+                std::ptrdiff_t minor_step, ColourNumber colour) {
+  const int d = 2 * minor - major, grow_minor = 2 * minor - 2 * major, grow_major = 2 * minor;
+  if (2 * minor > major) {
+    step_solid<true>(p, major, d, grow_minor, grow_major, major_step, minor_step, colour);
+  } else {
+    step_solid<false>(p, major, d, grow_minor, grow_major, major_step, minor_step, colour);
   }
 }
 
@@ -95,9 +122,9 @@ void rasterise(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colo
     if (dx == 0) {
       step_straight(p, dy, row, colour);
     } else if (dx >= dy) {
-      step_solid(p, dx, 2 * dy - dx, 2 * dy - 2 * dx, 2 * dy, 1, row, colour);
+      step_solid(p, dx, dy, 1, row, colour);
     } else {
-      step_solid(p, dy, 2 * dx - dy, 2 * dx - 2 * dy, 2 * dx, row, 1, colour);
+      step_solid(p, dy, dx, row, 1, colour);
     }
     return;
   }
