@@ -229,7 +229,7 @@ void end_line(GraphicsContext& m) {
 
 }  // namespace
 
-void locate_text(GraphicsContext& m, OptionalArg row, OptionalArg column) {
+void locate_text(GraphicsContext& m, const OptionalArg& row, const OptionalArg& column) {
   if ((row && (*row < 1 || *row > grid_rows)) ||
       (column && (*column < 1 || *column > grid_columns))) {
     raise_error(error::illegal_call);

@@ -13,8 +13,10 @@ namespace toerma {
 struct GraphicsContext;
 
 // Moves the text cursor to row 1 to 25 and column 1 to 40 (error 5 outside, cursor unchanged);
-// an omitted argument keeps its current value.
-void locate_text(GraphicsContext& m, OptionalArg row, OptionalArg column);
+// an omitted argument keeps its current value. The arguments come by reference: passed by
+// value, each would go in a register loaded whole from the stores of its two parts, and such a
+// load waits until both stores are done.
+void locate_text(GraphicsContext& m, const OptionalArg& row, const OptionalArg& column);
 // Prints a value at the text cursor, on a new row first when it fits on a row by itself but not
 // on the rest of this one.
 void print_value(GraphicsContext& m, const TextValue& value);
