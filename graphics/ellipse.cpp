@@ -353,6 +353,23 @@ struct ArcTest {
   bool keeps(int position) const {
     return (static_cast<unsigned>(position - lo) < count) != inverted;
   }
+
+  // The least d above `after` where what kept_points gives off the axes may differ from what it
+  // gives at d - 1 (INT_MAX for none): so off the axes it gives the same for every d from
+  // `after` up to that one. keeps changes only between lo - 1 and lo and between lo + count - 1
+  // and lo + count. With d one more, 6000 + d and 2000 + d are one more, so their keeps change
+  // at d = lo - 6000, lo + count - 6000, lo - 2000 and lo + count - 2000; 4000 - d and -d are one
+  // less, so theirs change at d = 4001 - lo, 4001 - lo - count, 1 - lo and 1 - lo - count.
+  int next_change(int after) const {
+    const int end = lo + static_cast<int>(count);
+    const int changes[] = {lo - 6000, end - 6000, lo - 2000, end - 2000,
+                           4001 - lo, 4001 - end, 1 - lo,    1 - end};
+    int next = std::numeric_limits<int>::max();
+    for (const int d : changes) {
+      if (d > after && d < next) next = d;
+    }
+    return next;
+  }
 };
 
 // Which of the four points of the step at (x, y) the arc keeps, as bits in their order:
@@ -413,7 +430,8 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
 // when a step goes down. A small circle is little more than this loop, so it is worth its own
 // copy.
 //
-// With an arc, each point is set where the arc keeps it (kept_points).
+// With an arc, each point is set where the arc keeps it (kept_points), tested again only where
+// that may change.
 template <bool with_arc>
 [[gnu::noinline]] void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
                                        std::int64_t k, std::int64_t ka, std::int64_t kb,
@@ -423,6 +441,8 @@ template <bool with_arc>
   std::uint8_t* below = centre + static_cast<std::ptrdiff_t>(b) * frame_width;
   std::uint8_t* above = centre - static_cast<std::ptrdiff_t>(b) * frame_width;
   const ArcTest test = with_arc ? ArcTest(*arc) : ArcTest(ArcRule{0, 0});
+  unsigned keep = 0;                                // the points kept, from the last test
+  int retest_at = std::numeric_limits<int>::min();  // the d from which that test may not hold
   auto set4 = [&]() __attribute__((always_inline)) {
     const auto x = static_cast<std::ptrdiff_t>(v.x);
 #if TOERMA_CHECK_PIXELS
@@ -435,7 +455,13 @@ template <bool with_arc>
     }
 #endif
     if constexpr (with_arc) {
-      const unsigned keep = kept_points(test, static_cast<int>(x), static_cast<int>(v.y));
+      // Along the path d = x - y grows at every step (x grows or y falls, or both), so the
+      // points kept off the axes stay those of the last test until d reaches the next change.
+      const int ix = static_cast<int>(x), iy = static_cast<int>(v.y), d = ix - iy;
+      if (d >= retest_at || ix == 0 || iy == 0) [[unlikely]] {
+        keep = kept_points(test, ix, iy);
+        retest_at = ix != 0 && iy != 0 ? test.next_change(d) : d + 1;
+      }
       if ((keep & 1u) != 0) below[x] = colour;
       if ((keep & 2u) != 0) below[-x] = colour;
       if ((keep & 4u) != 0) above[x] = colour;
