@@ -35,6 +35,7 @@ template <typename Real>
 int round_half_even_small(Real value) {
   const int i = static_cast<int>(static_cast<double>(value));
   const Real r = value - Real(i);
+  if (r == Real(0)) return i;  // a whole number, the common case: one test
   if (r > Real(0.5)) return i + 1;
   if (r < Real(-0.5)) return i - 1;
   if (r == Real(0.5)) return i + (i & 1);
