@@ -84,8 +84,12 @@ void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_majo
 }
 
 // The same with the inner loop chosen by how often the minor step comes: minor of major steps.
-void step_solid(std::uint8_t* p, int major, int minor, std::ptrdiff_t major_step,
-                std::ptrdiff_t minor_step, ColourNumber colour) {
+// Its loops are a few instructions each, and where they lie in the code against the boundaries
+// of the processor's instruction fetch changes their speed by a fifth: the function starts on a
+// boundary of 64 bytes, so that they lie the same way whatever code comes before it.
+[[gnu::aligned(64)]] void step_solid(std::uint8_t* p, int major, int minor,
+                                     std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
+                                     ColourNumber colour) {
   const int d = 2 * minor - major, grow_minor = 2 * minor - 2 * major, grow_major = 2 * minor;
   if (2 * minor > major) {
     step_solid<true>(p, major, d, grow_minor, grow_major, major_step, minor_step, colour);
