@@ -87,7 +87,7 @@ void BM_fill_open(benchmark::State& state) {
   }
   run_fills(state, s, {static_cast<std::int16_t>(w / 2), static_cast<std::int16_t>(h / 2)});
 }
-BENCHMARK(BM_fill_open)->Args({320, 200})->Args({160, 100});
+BENCHMARK(BM_fill_open)->Args({320, 200})->Args({160, 100})->Args({3, 3})->Args({15, 15});
 
 // A maze of corridors `corridor` pixels wide between walls one pixel thick, in the width x
 // height pixels at the top left: a grid of cells joined by removing the walls between them in a

@@ -175,7 +175,10 @@ struct SearchColour {
       : c(colour)
 #if TOERMA_RUNS_SSE2
         ,
-        v(_mm_set1_epi8(static_cast<char>(colour)))
+        // The copies made from a whole register: _mm_set1_epi8 of the byte may store it to
+        // the stack and load four bytes back, a load that waits for the store to reach the
+        // cache (about 15 cycles) instead of taking it from the store buffer.
+        v(_mm_set1_epi32(static_cast<int>(colour * 0x01010101u)))
 #endif
   {
   }
