@@ -24,28 +24,32 @@ namespace {
 // The pending seeds: a fixed array, so that a fill allocates nothing. A seed is kept as one
 // 32-bit word, x in the low half, so that its push is one store and its pop one load: a seed is
 // often popped right after its push, and a load that spans two separate 16-bit stores waits
-// for both to reach the cache instead of taking them from the store buffer.
+// for both to reach the cache instead of taking them from the store buffer. The array is the
+// caller's: an object that held it would be kept in memory whole, its count of seeds too, so
+// that every push and pop stored and loaded the count; without it the count stays in a register.
 class SeedStack {
  public:
-  explicit SeedStack(int capacity) : capacity_(std::clamp(capacity, 0, max_seed_capacity)) {}
+  using Seeds = std::array<std::uint32_t, max_seed_capacity>;
+  SeedStack(Seeds& seeds, int capacity)
+      : seeds_(seeds.data()), capacity_(std::clamp(capacity, 0, max_seed_capacity)) {}
 
   bool empty() const { return size_ == 0; }
   // False when the stack is full: the seed is dropped.
   bool push(int x, int y) {
     if (size_ == capacity_) return false;
-    seeds_[static_cast<std::size_t>(size_++)] =
-        static_cast<std::uint16_t>(x) | std::uint32_t{static_cast<std::uint16_t>(y)} << 16;
+    seeds_[size_++] = static_cast<std::uint16_t>(x) | std::uint32_t{static_cast<std::uint16_t>(y)}
+                                                          << 16;
     return true;
   }
   // Takes the top seed off when the caller knows it already.
   void drop() { --size_; }
   ScreenPoint pop() {
-    const std::uint32_t seed = seeds_[static_cast<std::size_t>(--size_)];
+    const std::uint32_t seed = seeds_[--size_];
     return {static_cast<std::int16_t>(seed & 0xFFFFu), static_cast<std::int16_t>(seed >> 16)};
   }
 
  private:
-  std::array<std::uint32_t, max_seed_capacity> seeds_;
+  std::uint32_t* seeds_;
   int capacity_;
   int size_ = 0;
 };
@@ -115,7 +119,8 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   if (!in_clip(s, seed) || read_pixel(s, seed) == border) return false;
 
   const SearchColour border_colour(border), paint_colour(paint);
-  SeedStack stack(seed_capacity);
+  SeedStack::Seeds waiting;
+  SeedStack stack(waiting, seed_capacity);
   bool ran_out = !stack.push(seed.x, seed.y);
 
   // The newest seed, and what the scan that pushed it found out about its row: no border pixel
