@@ -86,7 +86,10 @@ void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_majo
 // The same with the inner loop chosen by how often the minor step comes: minor of major steps.
 // Its loops are a few instructions each, and where they lie in the code against the boundaries
 // of the processor's instruction fetch changes their speed by a fifth: the function starts on a
-// boundary of 64 bytes, so that they lie the same way whatever code comes before it.
+// boundary of 64 bytes, so that they lie the same way whatever code comes before it. That holds
+// where the compiler keeps the function out of line, as GCC does at -O2 for its two calls. Where
+// it is compiled into draw_segment (GCC at -O3, clang) the attribute has no effect, and
+// WebAssembly code has no such boundaries; every one of those compilers accepts it.
 [[gnu::aligned(64)]] void step_solid(std::uint8_t* p, int major, int minor,
                                      std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
                                      ColourNumber colour) {
