@@ -1,5 +1,5 @@
-// What every device interface is: used where it is, through its interface, and so never copied
-// (a copy through the interface would slice it).
+// The base of the display, the keyboard and the speaker: each is used where it is, through its
+// interface, and so never copied (a copy through the interface would slice it).
 #pragma once
 
 namespace toerma {
