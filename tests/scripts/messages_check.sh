@@ -21,6 +21,8 @@ each_case() {
     "$check" "$1" "$3"
     shift 3
   done
+  # A word left over is a case with a part missing, which would otherwise go unchecked.
+  (($# == 0)) || fail "$check: the case '$1' has $# of its three words"
 }
 
 # Mistakes that refuse the text before anything runs: name, text, the message after "TOOL: ".
