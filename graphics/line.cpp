@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "graphics/figures.h"
 #include "graphics/graphics_context.h"
+#include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
 
 namespace toerma {
@@ -55,9 +55,8 @@ template <typename StoreRow>
 }
 
 // The rows from top to bottom of a box inside the clip rectangle, left to right, set to the
-// colour: each by a memset, or below 16 pixels by stores that overlap in their middle, as
-// paint_run does, the choice made once for the box. (Groups of 16 stored here in place of the
-// memset measured slower: the C library's memset stores wider ones.)
+// colour by the stores of paint_run, chosen once for the box. (Groups of 16 stored here in place
+// of the memset measured slower: the C library's memset stores wider ones.)
 void paint_box_rows(ScreenState& s, int left, int right, int top, int bottom, ColourNumber c) {
 #if TOERMA_CHECK_PIXELS
   const ScreenPoint first{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
@@ -67,28 +66,8 @@ void paint_box_rows(ScreenState& s, int left, int right, int top, int bottom, Co
     std::abort();
   }
 #endif
-  const int n = right - left + 1;
-  const std::uint64_t pattern = 0x0101010101010101U * c;
-  if (n >= 16) {
-    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) { std::memset(p, c, n); });
-  } else if (n >= 8) {
-    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) {
-      std::memcpy(p, &pattern, 8);
-      std::memcpy(p + n - 8, &pattern, 8);
-    });
-  } else if (n >= 4) {
-    const auto four = static_cast<std::uint32_t>(pattern);
-    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) {
-      std::memcpy(p, &four, 4);
-      std::memcpy(p + n - 4, &four, 4);
-    });
-  } else {
-    paint_rows(s, left, right, top, bottom, [&](std::uint8_t* p) {
-      p[0] = c;
-      p[n / 2] = c;
-      p[n - 1] = c;
-    });
-  }
+  with_run_stores(static_cast<std::size_t>(right - left + 1), c,
+                  [&](auto store_row) { paint_rows(s, left, right, top, bottom, store_row); });
 }
 
 // Clipped to the rectangle first, then one row after another from the top, the style starting

@@ -296,30 +296,42 @@ TOERMA_RUN_INLINE ShortRunBits short_run_bits(const ScreenState& s, int y, int f
 #endif
 }
 
-// Sets the pixels from `from` to `to` (from <= to) of row y to colour c (0 to 3). A short run
-// is set by two stores that overlap in its middle rather than by a call.
+// Calls use(store) with the stores that set a run of n pixels (n >= 1) to colour c, store(p)
+// setting p[0] to p[n - 1]: from 16 pixels a memset, below that two stores that overlap in the
+// run's middle (three single bytes below 4) rather than a call. The choice is made here once, so
+// that a caller setting many runs of one width makes it once for all of them.
+template <typename Use>
+TOERMA_RUN_INLINE void with_run_stores(std::size_t n, ColourNumber c, Use use) {
+  const std::uint64_t pattern = 0x0101010101010101u * c;
+  if (n >= 16) {
+    use([n, c](std::uint8_t* p) { std::memset(p, c, n); });
+  } else if (n >= 8) {
+    use([n, pattern](std::uint8_t* p) {
+      std::memcpy(p, &pattern, 8);
+      std::memcpy(p + n - 8, &pattern, 8);
+    });
+  } else if (n >= 4) {
+    const auto four = static_cast<std::uint32_t>(pattern);
+    use([n, four](std::uint8_t* p) {
+      std::memcpy(p, &four, 4);
+      std::memcpy(p + n - 4, &four, 4);
+    });
+  } else {
+    use([n, c](std::uint8_t* p) {
+      p[0] = c;
+      p[n / 2] = c;
+      p[n - 1] = c;
+    });
+  }
+}
+
+// Sets the pixels from `from` to `to` (from <= to) of row y to colour c (0 to 3).
 inline void paint_run(ScreenState& s, int y, int from, int to, ColourNumber c) {
 #if TOERMA_CHECK_PIXELS
   if (from > to || c > highest_colour) std::abort();
 #endif
-  std::uint8_t* row = pixel_runs_detail::row_of(s, y, from, to);
-  const auto n = static_cast<std::size_t>(to - from + 1);
-  std::uint8_t* p = row + from;
-  const std::uint64_t pattern = 0x0101010101010101u * c;
-  if (n >= 16) {
-    std::memset(p, c, n);
-  } else if (n >= 8) {
-    std::memcpy(p, &pattern, 8);
-    std::memcpy(p + n - 8, &pattern, 8);
-  } else if (n >= 4) {
-    const auto four = static_cast<std::uint32_t>(pattern);
-    std::memcpy(p, &four, 4);
-    std::memcpy(p + n - 4, &four, 4);
-  } else {
-    p[0] = c;
-    p[n / 2] = c;
-    p[n - 1] = c;
-  }
+  std::uint8_t* p = pixel_runs_detail::row_of(s, y, from, to) + from;
+  with_run_stores(static_cast<std::size_t>(to - from + 1), c, [p](auto store) { store(p); });
 }
 
 // Whether the run from..to of row y (at least 16 pixels) may be open: its pixel at `from` has
