@@ -74,10 +74,11 @@ std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, d
 // y negated, since y grows downwards.
 ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std::int16_t b) {
   const float q = std::fabs(angle);
+  const AngleTrig::Value t = m.arc_trig.of(q);
   const std::int16_t dx =
-      rounded_trig_product(m, q, a, std::cos(double{q}), [](long double t) { return std::cos(t); });
+      rounded_trig_product(m, q, a, t.cosine, [](long double v) { return std::cos(v); });
   const std::int16_t dy =
-      rounded_trig_product(m, q, b, std::sin(double{q}), [](long double t) { return std::sin(t); });
+      rounded_trig_product(m, q, b, t.sine, [](long double v) { return std::sin(v); });
   return {dx, wrap16(-std::int64_t{dy})};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/error_state.h"
+#include "graphics/angle_trig.h"
 #include "graphics/draw_state.h"
 #include "graphics/draw_variables.h"
 #include "graphics/screen_state.h"
@@ -25,6 +26,7 @@ struct GraphicsContext {
   // The running program's error state: graphics records faults in it, program services report
   // and clear them.
   ErrorState errors;
+  AngleTrig arc_trig;  // the cosine and sine of the last arc ends' angles (circle.cpp)
 };
 
 }  // namespace toerma

@@ -45,7 +45,8 @@ TEST(ArcEndOffset, IsTheExtendedProductRounded) {
     std::int16_t a, b;
   };
   // The title picture's angles, whole and half turns, and the ends of the radius range, where
-  // the offset reaches 32768 and does not fit.
+  // the offset reaches 32768 and does not fit. The angles come back in turns, so that the
+  // sines and cosines kept from the last two angles are used from either place.
   std::vector<Case> cases = {
       {4.71F, 15, 12},        {-4.71F, 15, 12},        {1.57F, 15, 12},
       {-1.57F, 12, 10},       {4.71F, 10, 8},          {1.57F, 7, 6},
