@@ -15,6 +15,7 @@
 #include "base/runtime_error.h"
 #include "graphics/figures.h"
 #include "graphics/graphics_context.h"
+#include "graphics/open_rows.h"
 #include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
 
@@ -280,27 +281,27 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       // one of them is not so; that seed is then pushed as the loop would. A pass that finds a
       // border pixel has painted its row already: the loop paints it again, with the same
       // colour, and scans as usual; the rows the walks and scans read are not that row. Taken
-      // only while the watch is not due, so that it is told at the same steps as before.
+      // only while the watch is not due, so that it is told at the same steps as before: row
+      // k of them (from 0) is taken while painted + k * width is below the interval. They are
+      // taken in one call (paint_open_rows), each row as the loop took it.
       int row = next_y;
       const int beyond_step = next_y - y;
-      while (painted < watch_interval) {
-        const int beyond = row + beyond_step;
-        if (beyond < y_min || beyond > y_max) break;
-        if (right < x_max && read_pixel(s, {static_cast<std::int16_t>(right + 1),
-                                            static_cast<std::int16_t>(row)}) != border) {
-          break;
-        }
-        if (left > x_min && read_pixel(s, {static_cast<std::int16_t>(left - 1),
-                                           static_cast<std::int16_t>(row)}) != border) {
-          break;
-        }
-        if (!ends_open(s, beyond, left, right, border_colour, paint_colour) ||
-            paint_run_checking_row(s, row, left, right, paint_colour, beyond, border_colour)) {
-          break;
-        }
-        if constexpr (watched) painted += static_cast<unsigned>(right - left + 1);
-        last_y = row;
-        row = beyond;
+      const int width = right - left + 1;
+      // The rows with a row beyond them in the clip rectangle; unwatched, the watch is never due.
+      int rows = beyond_step > 0 ? y_max - row : row - y_min;
+      if constexpr (watched) {
+        const std::uint64_t allowed =
+            painted < watch_interval
+                ? (watch_interval - painted - 1) / static_cast<unsigned>(width) + 1
+                : 0;
+        rows = static_cast<int>(std::min<std::uint64_t>(allowed, static_cast<unsigned>(rows)));
+      }
+      const int taken = paint_open_rows(s, row, beyond_step, left, right, rows, left > x_min,
+                                        right < x_max, paint, border);
+      if (taken > 0) {
+        if constexpr (watched) painted += static_cast<std::uint64_t>(taken) * width;
+        row += taken * beyond_step;
+        last_y = row - beyond_step;
       }
       if (stack.push(left, row)) {
         newest = {true, right, false, left, row};

@@ -431,6 +431,30 @@ TOERMA_RUN_INLINE bool paint_run_checking_row(ScreenState& s, int y, int from, i
 #endif
 }
 
+// Open rows one after another: the run from..to (to - from + 1 >= checked_run) of rows y,
+// y + step, ... (step 1 or -1), at most `rows` of them. Row r is taken while the pixel before
+// `from` (with walled_left) and the one after `to` (with walled_right) of it have colour c, and
+// ends_open holds for row r + step with colours c and `colour`; it is then painted as
+// paint_run_checking_row does, with row r + step as the other row, and the rows end after it
+// when that found colour c. Returns the rows taken whose other row held no pixel of colour c.
+// The rows, their other rows and the pixels beside the walled ends lie inside the clip
+// rectangle.
+TOERMA_RUN_INLINE int paint_rows_while_open(ScreenState& s, int y, int step, int from, int to,
+                                            int rows, bool walled_left, bool walled_right,
+                                            const SearchColour& colour, const SearchColour& c) {
+  int taken = 0;
+  for (; taken < rows; ++taken, y += step) {
+    const std::uint8_t* row =
+        pixel_runs_detail::row_of(std::as_const(s), y, from - walled_left, to + walled_right);
+    if ((walled_left && row[from - 1] != c.c) || (walled_right && row[to + 1] != c.c)) break;
+    if (!ends_open(s, y + step, from, to, c, colour) ||
+        paint_run_checking_row(s, y, from, to, colour, y + step, c)) {
+      break;
+    }
+  }
+  return taken;
+}
+
 // Sets the pixels from `from` to `to` (from <= to, at most short_run pixels) of row y to the
 // colour, without a jump on the run's length: the group of 16 that holds the run is read, the
 // run's lanes are replaced and the group is written back, its other pixels as they were.

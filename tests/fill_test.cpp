@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/figures.h"
+#include "graphics/open_rows.h"
 #include "graphics/screen.h"
 #include "support/machine_fixture.h"
 
@@ -108,6 +109,23 @@ bool reference_flood(ScreenState& s, ScreenPoint seed, ColourNumber paint, Colou
   }
   return ran_out;
 }
+
+// A watch of the fill on s, every `every` pixels (none for 0): what it had filled each time
+// it was told.
+struct FillWatcher {
+  Tells seen;
+  const ScreenState* screen;
+  FillWatcher(ScreenState& s, std::uint64_t every) : screen(&s) {
+    if (every == 0) return;
+    s.watch = {[](void* context) {
+                 auto& t = *static_cast<FillWatcher*>(context);
+                 t.seen.push_back(t.screen->work.pixels_filled);
+               },
+               this, every};
+  }
+  FillWatcher(const FillWatcher&) = delete;
+  FillWatcher& operator=(const FillWatcher&) = delete;
+};
 
 std::uint8_t& at(ScreenState& s, int x, int y) {
   return s.frame[static_cast<std::size_t>(y) * frame_width + static_cast<std::size_t>(x)];
@@ -302,7 +320,8 @@ TEST(FloodFill, PaintsExactlyWhatTheOneByOneFillPaints) {
 
 // Regions whose rows are the same span one after another, which the fill steps through without
 // its stack: the rows stop being so at a gap beside the span, a border pixel inside it, a row
-// that widens, the clip rectangle's edges, and with the paint colour as the border.
+// that widens, the clip rectangle's edges, and with the paint colour as the border; with a
+// watch, told at the same steps; with each form of the pass that paints those rows.
 TEST(FloodFill, BoxesRowAfterRowPaintWhatTheOneByOneFillPaints) {
   auto outline = [](ScreenState& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
     for (int x = x0; x <= x1; ++x) at(s, x, y0) = at(s, x, y1) = c;
@@ -326,19 +345,39 @@ TEST(FloodFill, BoxesRowAfterRowPaintWhatTheOneByOneFillPaints) {
        2,
        3},
   };
-  for (const auto& c : cases) {
-    for (const bool clipped : {false, true}) {
-      for (const int capacity : {1, 2, statement_seed_capacity}) {
-        ScreenState s = graphics_screen();
-        if (clipped) s.clip = {40, 160, 50, 150};
-        if (c.border != c.paint || c.border == 3) outline(s, 39, 49, 161, 151, 3);
-        c.draw(s);
-        ScreenState want = s;
-        const bool want_ran_out = reference_flood(want, c.seed, c.paint, c.border, capacity);
-        EXPECT_EQ(flood_fill(s, c.seed, c.paint, c.border, capacity), want_ran_out)
-            << c.name << ", capacity " << capacity;
-        EXPECT_EQ(first_difference(s.frame, want.frame), "")
-            << c.name << (clipped ? ", clipped" : "") << ", capacity " << capacity;
+  // Every form of the rows' pass the processor takes, then the one taken before, which stays.
+  std::vector<RowsForm> forms;
+  for (const RowsForm form :
+       {RowsForm::groups_of_16, RowsForm::groups_of_32, RowsForm::groups_of_64}) {
+    if (rows_form_available(form)) forms.push_back(form);
+  }
+  forms.push_back(use_rows_form(forms.back()));
+  for (const RowsForm form : forms) {
+    use_rows_form(form);
+    for (const auto& c : cases) {
+      for (const bool clipped : {false, true}) {
+        for (const int capacity : {1, 2, statement_seed_capacity}) {
+          // Watched also every 10 rows of the box and of the screen, so that a block ends
+          // just as the watch is due.
+          for (const std::uint64_t every : {0, 97, 1210, 3200}) {
+            ScreenState s = graphics_screen();
+            if (clipped) s.clip = {40, 160, 50, 150};
+            if (c.border != c.paint || c.border == 3) outline(s, 39, 49, 161, 151, 3);
+            c.draw(s);
+            ScreenState want = s;
+            Tells want_tells;
+            const bool want_ran_out = reference_flood(want, c.seed, c.paint, c.border, capacity,
+                                                      every, every ? &want_tells : nullptr);
+            const FillWatcher tells(s, every);
+            const std::string where = std::string(c.name) + (clipped ? ", clipped" : "") +
+                                      ", capacity " + std::to_string(capacity) +
+                                      ", watched every " + std::to_string(every) + ", form " +
+                                      std::to_string(static_cast<int>(form));
+            EXPECT_EQ(flood_fill(s, c.seed, c.paint, c.border, capacity), want_ran_out) << where;
+            EXPECT_EQ(first_difference(s.frame, want.frame), "") << where;
+            EXPECT_EQ(tells.seen, want_tells) << where;
+          }
+        }
       }
     }
   }
@@ -408,10 +447,6 @@ TEST(FloodFill, RotatedSquaresRowAfterRowPaintWhatTheOneByOneFillPaints) {
          for (int y = 20; y < 180; y += 7) at(s, 40 + y / 2, y) = at(s, 180 - y / 2, y) = 1;
        }},
   };
-  struct Watcher {
-    Tells seen;
-    const ScreenState* screen = nullptr;
-  };
   for (const Corners& square : squares) {
     for (const auto& c : cases) {
       ScreenState drawn = graphics_screen();
@@ -431,14 +466,7 @@ TEST(FloodFill, RotatedSquaresRowAfterRowPaintWhatTheOneByOneFillPaints) {
               const bool want_ran_out =
                   reference_flood(want, {100, 100}, paint, outline_colour, capacity, every,
                                   every ? &want_tells : nullptr);
-              Watcher tells{{}, &s};
-              if (every != 0) {
-                s.watch = {[](void* context) {
-                             auto& t = *static_cast<Watcher*>(context);
-                             t.seen.push_back(t.screen->work.pixels_filled);
-                           },
-                           &tells, every};
-              }
+              const FillWatcher tells(s, every);
               const std::string where =
                   std::string(c.name) + ", square at (" + std::to_string(square.x[0]) + "," +
                   std::to_string(square.y[0]) + "), paint " + std::to_string(paint) + ", clip x " +

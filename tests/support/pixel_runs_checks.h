@@ -10,6 +10,7 @@
 #include <random>
 
 #include "graphics/pixel_runs.h"
+#include "support/open_rows_cases.h"
 
 namespace toerma {
 namespace {
@@ -119,6 +120,13 @@ TEST(TOERMA_RUNS_SUITE, PaintCheckingARowTellsWhatAPixelLoopFinds) {
     }
   }
   EXPECT_EQ(s.frame, before.frame);  // no other row written
+}
+
+TEST(TOERMA_RUNS_SUITE, OpenRowsTakeAndPaintTheRowsThePixelRuleDoes) {
+  testing::check_open_rows("rows", 6402, 2000, [](ScreenState& s, const testing::OpenRows& c) {
+    return paint_rows_while_open(s, c.y, c.step, c.left, c.right, c.rows, c.walled_left,
+                                 c.walled_right, SearchColour(c.paint), SearchColour(c.border));
+  });
 }
 
 TEST(TOERMA_RUNS_SUITE, PaintSetsTheRunAndNothingElse) {
