@@ -82,30 +82,39 @@ ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std:
   return {dx, wrap16(-std::int64_t{dy})};
 }
 
-void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, double radius,
-                 std::int16_t colour, float start, float end, float aspect) {
-  ScreenState& s = m.screen;
-  require_graphics_mode(s);
-  const ScreenPoint centre = take_point(m, x, y, (mask & circle_mask::centre_relative) != 0);
-  const ColourNumber c = (mask & circle_mask::colour) != 0
-                             ? static_cast<ColourNumber>(colour & highest_colour)
-                             : omitted_colour;
-  const float f = (mask & circle_mask::aspect) != 0 ? aspect : s.aspect_factor;
+namespace {
 
-  // The radii: the aspect shortens y below 1 and x from 1 on.
-  std::int16_t a = 0;
-  std::int16_t b = 0;
+ColourNumber colour_of(std::uint8_t mask, std::int16_t colour) {
+  return (mask & circle_mask::colour) != 0 ? static_cast<ColourNumber>(colour & highest_colour)
+                                           : omitted_colour;
+}
+
+struct Radii {
+  std::int16_t a;  // along x
+  std::int16_t b;  // along y
+};
+
+// The radii of a circle of this radius at aspect f: the aspect shortens y below 1 and x from 1
+// on. whole() gives the radius made whole.
+template <typename Whole>
+Radii radii(GraphicsContext& m, double radius, float f, Whole whole) {
   if (f < 1.0F) {
-    a = round_coordinate(m, radius);
-    b = rounded_value(m, radius * double{f},
-                      [&] { return Extended::from_double(radius) * Extended::from_double(f); });
-  } else {
-    a = rounded_value(m, radius / double{f}, [&] {
-      return Extended::from_double(radius) * (Extended::from_int(1) / Extended::from_double(f));
-    });
-    b = round_coordinate(m, radius);
+    const std::int16_t a = whole();
+    return {a, rounded_value(m, radius * double{f}, [&] {
+              return Extended::from_double(radius) * Extended::from_double(f);
+            })};
   }
+  const std::int16_t a = rounded_value(m, radius / double{f}, [&] {
+    return Extended::from_double(radius) * (Extended::from_int(1) / Extended::from_double(f));
+  });
+  return {a, whole()};
+}
 
+// The circle, ellipse or arc about the centre, taken, with its radii.
+void draw_taken(GraphicsContext& m, std::uint8_t mask, ScreenPoint centre, Radii r, ColourNumber c,
+                float start, float end) {
+  ScreenState& s = m.screen;
+  const std::int16_t a = r.a, b = r.b;
   constexpr std::uint8_t both_angles = circle_mask::start | circle_mask::end;
   if ((mask & both_angles) != both_angles) {
     draw_ellipse(s, centre, a, b, c);
@@ -138,6 +147,26 @@ void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, doub
   }
   const ArcRule rule{arc_position(so.x, so.y), arc_position(eo.x, eo.y)};
   draw_ellipse(s, centre, a, b, c, &rule);
+}
+
+}  // namespace
+
+void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, double radius,
+                 std::int16_t colour, float start, float end, float aspect) {
+  require_graphics_mode(m.screen);
+  const ScreenPoint centre = take_point(m, x, y, (mask & circle_mask::centre_relative) != 0);
+  const float f = (mask & circle_mask::aspect) != 0 ? aspect : m.screen.aspect_factor;
+  const Radii r = radii(m, radius, f, [&] { return round_coordinate(m, radius); });
+  draw_taken(m, mask, centre, r, colour_of(mask, colour), start, end);
+}
+
+void draw_circle(GraphicsContext& m, std::uint8_t mask, ScreenPoint centre, std::int16_t radius,
+                 std::int16_t colour, float start, float end, float aspect) {
+  require_graphics_mode(m.screen);
+  centre = take_point(m, centre, (mask & circle_mask::centre_relative) != 0);
+  const float f = (mask & circle_mask::aspect) != 0 ? aspect : m.screen.aspect_factor;
+  const Radii r = radii(m, radius, f, [&] { return radius; });
+  draw_taken(m, mask, centre, r, colour_of(mask, colour), start, end);
 }
 
 }  // namespace toerma

@@ -41,6 +41,8 @@ std::int16_t round_coordinate(GraphicsContext& m, const Extended& value);
 // Takes a real point (y rounded first, then x), relative to the graphics cursor when asked;
 // the graphics cursor then holds the point.
 ScreenPoint take_point(GraphicsContext& m, double x, double y, bool relative);
+// The same for a point of whole coordinates, which the rounding gives back as they are.
+ScreenPoint take_point(GraphicsContext& m, ScreenPoint p, bool relative);
 
 // Clips the segment p1-p2 to the clip rectangle and rasterises what is left.
 void draw_segment(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumber colour,
@@ -57,8 +59,16 @@ ScreenPoint arc_end_offset(GraphicsContext& m, float angle, std::int16_t a, std:
 
 void draw_line(GraphicsContext& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
                std::int16_t colour, LineStyle style);
+// The same for points of whole coordinates (as the title picture's are): what the real ones
+// draw, without the rounding, which gives such points back as they are.
+void draw_line(GraphicsContext& m, std::uint8_t mask, ScreenPoint p1, ScreenPoint p2,
+               std::int16_t colour, LineStyle style);
 
 void draw_circle(GraphicsContext& m, std::uint8_t mask, double x, double y, double radius,
+                 std::int16_t colour, float start, float end, float aspect);
+// The same for a centre and a radius of whole numbers (as the title picture's are), without the
+// rounding, which gives them back as they are.
+void draw_circle(GraphicsContext& m, std::uint8_t mask, ScreenPoint centre, std::int16_t radius,
                  std::int16_t colour, float start, float end, float aspect);
 
 }  // namespace toerma

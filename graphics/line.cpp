@@ -91,15 +91,11 @@ void draw_filled_box(ScreenState& s, ScreenPoint p1, ScreenPoint p2, ColourNumbe
 
 }  // namespace
 
-void draw_line(GraphicsContext& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
-               std::int16_t colour, LineStyle style) {
-  ScreenState& s = m.screen;
-  require_graphics_mode(s);
-  const ScreenPoint first = (mask & line_mask::first_point) != 0
-                                ? take_point(m, x1, y1, (mask & line_mask::first_relative) != 0)
-                                : s.graphics_cursor;
-  // Relative to the cursor, which by now holds the first point; the cursor ends here.
-  const ScreenPoint second = take_point(m, x2, y2, (mask & line_mask::second_relative) != 0);
+namespace {
+
+// The line, box or filled box between the two points, taken.
+void draw_taken(ScreenState& s, std::uint8_t mask, ScreenPoint first, ScreenPoint second,
+                std::int16_t colour, LineStyle style) {
   const ColourNumber c = (mask & line_mask::colour) != 0
                              ? static_cast<ColourNumber>(colour & highest_colour)
                              : omitted_colour;
@@ -111,6 +107,31 @@ void draw_line(GraphicsContext& m, std::uint8_t mask, float x1, float y1, double
   } else {
     draw_segment(s, first, second, c, st);
   }
+}
+
+}  // namespace
+
+void draw_line(GraphicsContext& m, std::uint8_t mask, float x1, float y1, double x2, double y2,
+               std::int16_t colour, LineStyle style) {
+  ScreenState& s = m.screen;
+  require_graphics_mode(s);
+  const ScreenPoint first = (mask & line_mask::first_point) != 0
+                                ? take_point(m, x1, y1, (mask & line_mask::first_relative) != 0)
+                                : s.graphics_cursor;
+  // Relative to the cursor, which by now holds the first point; the cursor ends here.
+  const ScreenPoint second = take_point(m, x2, y2, (mask & line_mask::second_relative) != 0);
+  draw_taken(s, mask, first, second, colour, style);
+}
+
+void draw_line(GraphicsContext& m, std::uint8_t mask, ScreenPoint p1, ScreenPoint p2,
+               std::int16_t colour, LineStyle style) {
+  ScreenState& s = m.screen;
+  require_graphics_mode(s);
+  const ScreenPoint first = (mask & line_mask::first_point) != 0
+                                ? take_point(m, p1, (mask & line_mask::first_relative) != 0)
+                                : s.graphics_cursor;
+  const ScreenPoint second = take_point(m, p2, (mask & line_mask::second_relative) != 0);
+  draw_taken(s, mask, first, second, colour, style);
 }
 
 }  // namespace toerma

@@ -51,7 +51,10 @@ std::int16_t round_coordinate(GraphicsContext& m, const Extended& value) {
 ScreenPoint take_point(GraphicsContext& m, double x, double y, bool relative) {
   const std::int16_t py = round_to_coordinate(m, y);
   const std::int16_t px = round_to_coordinate(m, x);
-  ScreenPoint p{px, py};
+  return take_point(m, ScreenPoint{px, py}, relative);
+}
+
+ScreenPoint take_point(GraphicsContext& m, ScreenPoint p, bool relative) {
   if (relative) {
     const ScreenPoint cursor = m.screen.graphics_cursor;
     p = {add_wrapping(p.x, cursor.x), add_wrapping(p.y, cursor.y)};

@@ -20,6 +20,7 @@ namespace {
 using testing::GraphicsMachine;
 using testing::pixel_text;
 using testing::PixelList;
+using testing::pt;
 using testing::set_pixels;
 using testing::TestMachine;
 
@@ -214,6 +215,34 @@ TEST(DrawCircle, ColourAndRelativeCentre) {
 
 // Reals of every kind in every argument: each call ends, writes only inside the frame and
 // leaves at most error 6 pending (the sanitised build checks for undefined behaviour).
+// A centre and a radius of whole numbers, as the title picture gives them, draw what the same
+// numbers as reals draw, under every mask, with aspects below and above 1, radii that round to
+// a half and radius lines that leave the screen.
+TEST(DrawCircle, WholeCentreAndRadiusDrawWhatTheRealOnesDraw) {
+  const struct {
+    ScreenPoint centre;
+    std::int16_t radius;
+  } circles[] = {{pt(100, 100), 14}, {pt(60, 70), 15}, {pt(-5, 190), 30}, {pt(150, 80), 3}};
+  GraphicsMachine real, whole;
+  for (int mask = 0; mask < 0x20; ++mask) {
+    for (const float aspect : {0.5F, 2.5F, 1.0F}) {
+      for (const auto& c : circles) {
+        for (GraphicsMachine* t : {&real, &whole}) {
+          clear_screen(t->m);
+          t->m.screen.graphics_cursor = pt(20, 30);
+        }
+        const auto m = static_cast<std::uint8_t>(mask);
+        draw_circle(real.m, m, c.centre.x, c.centre.y, c.radius, 2, -4.71F, 1.57F, aspect);
+        draw_circle(whole.m, m, c.centre, c.radius, 2, -4.71F, 1.57F, aspect);
+        ASSERT_TRUE(whole.m.screen.frame == real.m.screen.frame) << "mask " << mask;
+        ASSERT_EQ(whole.m.screen.graphics_cursor, real.m.screen.graphics_cursor);
+        ASSERT_EQ(whole.m.screen.work, real.m.screen.work) << "mask " << mask;
+        ASSERT_EQ(whole.m.errors.pending_fault, real.m.errors.pending_fault);
+      }
+    }
+  }
+}
+
 TEST(DrawCircle, AnyRealArgumentsEndWithoutHarm) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -251,6 +251,29 @@ TEST(DrawLine, UsesTheTwoLowBitsOfTheColour) {
   }
 }
 
+// Points of whole coordinates, as the title picture gives them, draw what the same points as
+// reals draw, under every mask, near the cursor, off the screen and wrapping around 16 bits.
+TEST(DrawLine, WholePointsDrawWhatTheRealOnesDraw) {
+  const ScreenPoint points[][2] = {
+      {pt(10, 20), pt(150, 90)}, {pt(-40, 5), pt(30, -7)}, {pt(32767, -32768), pt(-32768, 32767)}};
+  GraphicsMachine real, whole;
+  for (int mask = 0; mask < 0x80; ++mask) {
+    for (const auto& p : points) {
+      for (GraphicsMachine* t : {&real, &whole}) {
+        clear_screen(t->m);
+        t->m.screen.graphics_cursor = pt(300, 190);
+      }
+      const auto m = static_cast<std::uint8_t>(mask);
+      draw_line(real.m, m, p[0].x, p[0].y, p[1].x, p[1].y, 6, 0xF0F0);
+      draw_line(whole.m, m, p[0], p[1], 6, 0xF0F0);
+      ASSERT_TRUE(whole.m.screen.frame == real.m.screen.frame) << "mask " << mask;
+      ASSERT_EQ(whole.m.screen.graphics_cursor, real.m.screen.graphics_cursor) << "mask " << mask;
+      ASSERT_EQ(whole.m.screen.work, real.m.screen.work) << "mask " << mask;
+      ASSERT_FALSE(real.m.errors.pending_fault || whole.m.errors.pending_fault);
+    }
+  }
+}
+
 // Reals of every kind under every mask: each call ends, writes only inside the frame and
 // leaves at most error 6 pending (the sanitised build checks for undefined behaviour).
 TEST(DrawLine, AnyRealArgumentsEndWithoutHarm) {

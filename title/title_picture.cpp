@@ -210,11 +210,12 @@ void run_title_operation(Machine& m, std::size_t number) {
       run_draw_string(m, text_of(number));
       return;
     case Kind::line:
-      draw_line(m, op.mask, op.at[0], op.at[1], op.at[2], op.at[3], op.colour, solid_line);
+      // The script's points are whole numbers: taken as they are.
+      draw_line(m, op.mask, {op.at[0], op.at[1]}, {op.at[2], op.at[3]}, op.colour, solid_line);
       break;
     case Kind::circle:
       // No aspect is given, so the mode's own applies.
-      draw_circle(m, op.mask, op.at[0], op.at[1], op.at[2], op.colour, op.start, op.end, 0.0F);
+      draw_circle(m, op.mask, {op.at[0], op.at[1]}, op.at[2], op.colour, op.start, op.end, 0.0F);
       break;
     case Kind::text:
       locate_text(m, op.at[0], op.at[1]);
