@@ -71,6 +71,9 @@ class DrawCommandReader {
 
   // The next command, the end of the string, or the fault that ends it.
   DrawRead next();
+  // The same, every command read the general way (next reads the common forms at once): for the
+  // tests that compare the two.
+  DrawRead next_plain();
   // The command read last: its letter to the end of what belongs to it.
   DrawCommandPlace last_place() const { return place_of(false, 0); }
   // The number of strings waiting under the one being read.
@@ -81,13 +84,18 @@ class DrawCommandReader {
     DrawFault fault;
   };
   [[noreturn]] static void fail(DrawFault fault) { throw Failed{fault}; }
-  DrawCommand command(std::uint8_t letter);
+  bool read_common_form(DrawRead& read);
+  void read_in_full(DrawRead& read);
+  // The readers of the commands fill the command in place: returned by value, the 12 bytes went
+  // back in two registers, which GCC packed by small stores on the stack and one wide load of
+  // them, a load that waits until those stores are done.
+  void command(std::uint8_t letter, DrawCommand& c);
   std::int32_t required_signed();
   std::int32_t required_unsigned();
   void required_comma();
-  DrawCommand move();
-  DrawCommand turn();
-  DrawCommand run_variable();
+  void move(DrawCommand& c);
+  void turn(DrawCommand& c);
+  void run_variable(DrawCommand& c);
   DrawCommandPlace place_of(bool stray_number, std::uint8_t letter) const;
 
   std::string_view commands_;

@@ -47,6 +47,8 @@ class DrawReader {
   std::size_t remaining() const { return current_.size() - position_; }
   // Where reading stands in the current string.
   std::size_t position() const { return position_; }
+  // The string being read.
+  std::string_view current() const { return current_; }
   std::optional<std::uint8_t> peek() const {
     if (position_ >= current_.size()) return std::nullopt;
     return static_cast<std::uint8_t>(current_[position_]);
