@@ -87,13 +87,6 @@ bool DrawCommandReader::read_common_form(DrawRead& read) {
   return true;
 }
 
-DrawRead DrawCommandReader::next() {
-  // One object returned from every path, so that it is built where the caller keeps it.
-  DrawRead read;
-  if (!read_common_form(read)) read_in_full(read);
-  return read;
-}
-
 DrawRead DrawCommandReader::next_plain() {
   DrawRead read;
   read_in_full(read);

@@ -70,7 +70,12 @@ class DrawCommandReader {
       : commands_(commands), variables_(variables), reader_(commands, variables) {}
 
   // The next command, the end of the string, or the fault that ends it.
-  DrawRead next();
+  DrawRead next() {
+    // One object returned from every path, so that it is built where the caller keeps it.
+    DrawRead read;
+    if (!read_common_form(read)) read_in_full(read);
+    return read;
+  }
   // The same, every command read the general way (next reads the common forms at once): for the
   // tests that compare the two.
   DrawRead next_plain();
