@@ -37,9 +37,15 @@ int rows_of_16(ScreenState& s, int y, int step, int left, int right, int rows, b
 }
 
 #if TOERMA_WIDE_ROWS
-// The first pixel of the first row; checked builds stop at rows outside the clip rectangle.
-std::uint8_t* first_pixel(ScreenState& s, int y, int step, int left, int right, int rows,
-                          bool walled_left, bool walled_right) {
+// Where the rows start: the first pixel of the first row, the step from a row to the next in
+// bytes, and the pixels of a row. Checked builds stop at rows outside the clip rectangle.
+struct RowsStart {
+  std::uint8_t* p;
+  std::ptrdiff_t stride;
+  int n;
+};
+RowsStart rows_start(ScreenState& s, int y, int step, int left, int right, int rows,
+                     bool walled_left, bool walled_right) {
 #if TOERMA_CHECK_PIXELS
   const int from = left - walled_left, to = right + walled_right;
   if (right - left + 1 < checked_run || (step != 1 && step != -1) ||
@@ -48,13 +54,12 @@ std::uint8_t* first_pixel(ScreenState& s, int y, int step, int left, int right, 
     std::abort();
   }
 #else
-  (void)right;
-  (void)step;
   (void)rows;
   (void)walled_left;
   (void)walled_right;
 #endif
-  return s.frame.data() + static_cast<std::size_t>(y) * frame_width + left;
+  return {s.frame.data() + static_cast<std::size_t>(y) * frame_width + left,
+          step * std::ptrdiff_t{frame_width}, right - left + 1};
 }
 
 // Whether the row at p (n pixels) is taken by its sides and by the row after it at q, whose
@@ -71,9 +76,7 @@ bool taken_row(const std::uint8_t* p, const std::uint8_t* q, int n, bool walled_
 __attribute__((target("avx2"))) int rows_of_32(ScreenState& s, int y, int step, int left, int right,
                                                int rows, bool walled_left, bool walled_right,
                                                ColourNumber paint, ColourNumber border) {
-  std::uint8_t* p = first_pixel(s, y, step, left, right, rows, walled_left, walled_right);
-  const std::ptrdiff_t stride = step * std::ptrdiff_t{frame_width};
-  const int n = right - left + 1;
+  auto [p, stride, n] = rows_start(s, y, step, left, right, rows, walled_left, walled_right);
   const __m256i v = _mm256_set1_epi32(static_cast<int>(paint * 0x01010101u));
   const __m256i c = _mm256_set1_epi32(static_cast<int>(border * 0x01010101u));
   auto equal = [c](const std::uint8_t* at) __attribute__((target("avx2"), always_inline)) {
@@ -111,9 +114,7 @@ __attribute__((target("avx512bw"))) int rows_of_64(ScreenState& s, int y, int st
                                                    int right, int rows, bool walled_left,
                                                    bool walled_right, ColourNumber paint,
                                                    ColourNumber border) {
-  std::uint8_t* p = first_pixel(s, y, step, left, right, rows, walled_left, walled_right);
-  const std::ptrdiff_t stride = step * std::ptrdiff_t{frame_width};
-  const int n = right - left + 1;
+  auto [p, stride, n] = rows_start(s, y, step, left, right, rows, walled_left, walled_right);
   const __m512i v = _mm512_set1_epi32(static_cast<int>(paint * 0x01010101u));
   const __m512i c = _mm512_set1_epi32(static_cast<int>(border * 0x01010101u));
   auto equal = [c](const std::uint8_t* at) __attribute__((target("avx512bw"), always_inline)) {
