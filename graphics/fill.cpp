@@ -287,21 +287,47 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       int row = next_y;
       const int beyond_step = next_y - y;
       const int width = right - left + 1;
-      // The rows with a row beyond them in the clip rectangle; unwatched, the watch is never due.
-      int rows = beyond_step > 0 ? y_max - row : row - y_min;
+      // The rows with a row beyond them in the clip rectangle, and those the watch allows
+      // (unwatched, it is never due: more rows than any block).
+      const int rows_in_clip = beyond_step > 0 ? y_max - row : row - y_min;
+      int allowed_rows = frame_height;
       if constexpr (watched) {
         const std::uint64_t allowed =
             painted < watch_interval
                 ? (watch_interval - painted - 1) / static_cast<unsigned>(width) + 1
                 : 0;
-        rows = static_cast<int>(std::min<std::uint64_t>(allowed, static_cast<unsigned>(rows)));
+        allowed_rows = static_cast<int>(std::min<std::uint64_t>(allowed, frame_height));
       }
-      const int taken = paint_open_rows(s, row, beyond_step, left, right, rows, left > x_min,
-                                        right < x_max, paint, border);
+      const int taken =
+          paint_open_rows(s, row, beyond_step, left, right, std::min(rows_in_clip, allowed_rows),
+                          left > x_min, right < x_max, paint, border);
       if (taken > 0) {
         if constexpr (watched) painted += static_cast<std::uint64_t>(taken) * width;
         row += taken * beyond_step;
         last_y = row - beyond_step;
+      }
+      // The row they end at, as the end of a box or of the screen. Its seed, at L, is popped
+      // next, after the watch is told if due, which it is not while fewer rows were taken than
+      // it allows. The row has no border pixel from L to R (the last pass, or the wide span's,
+      // looked at it), so when the pixels beside L and R are border pixels (or the clip's
+      // edges) its walks end at L and R. Its span then goes to the paint, not to the pass: the
+      // row beyond either lies outside the clip rectangle or, when it has no pixel of neither
+      // colour from L to R, does not look open (its pixel at L), and gives the narrowing steps
+      // no seed; its scan pushes nothing, and the row behind is the last span's. So that pop
+      // paints L to R, pushes nothing and leaves its span as the last one: taken here so.
+      const int beyond = row + beyond_step;
+      auto wall = [&](int beside) {
+        return read_pixel(s, {static_cast<std::int16_t>(beside), static_cast<std::int16_t>(row)}) ==
+               border;
+      };
+      if (taken < allowed_rows && (right == x_max || wall(right + 1)) &&
+          (left == x_min || wall(left - 1)) &&
+          (beyond < y_min || beyond > y_max ||
+           find_neither(s, beyond, left, right, border_colour, paint_colour) > right)) {
+        paint_run(s, row, left, right, paint);
+        if constexpr (watched) painted += static_cast<unsigned>(width);
+        last_y = row;
+        continue;
       }
       if (stack.push(left, row)) {
         newest = {true, right, false, left, row};

@@ -320,7 +320,8 @@ TEST(FloodFill, PaintsExactlyWhatTheOneByOneFillPaints) {
 
 // Regions whose rows are the same span one after another, which the fill steps through without
 // its stack: the rows stop being so at a gap beside the span, a border pixel inside it, a row
-// that widens, the clip rectangle's edges, and with the paint colour as the border; with a
+// that widens, a row with no pixel to fill, the clip rectangle's edges, and with the paint
+// colour as the border; with a
 // watch, told at the same steps; with each form of the pass that paints those rows.
 TEST(FloodFill, BoxesRowAfterRowPaintWhatTheOneByOneFillPaints) {
   auto outline = [](ScreenState& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
@@ -339,6 +340,21 @@ TEST(FloodFill, BoxesRowAfterRowPaintWhatTheOneByOneFillPaints) {
       {"a border pixel inside", [](ScreenState& s) { at(s, 150, 130) = 3; }, {100, 100}, 2, 3},
       {"a row that widens", [](ScreenState& s) { at(s, 161, 70) = 0; }, {100, 100}, 2, 3},
       {"paint and border alike", [](ScreenState&) {}, {100, 100}, 3, 3},
+      {"a row of the paint colour across",
+       [](ScreenState& s) {
+         for (int x = 40; x <= 160; ++x) at(s, x, 130) = 2;
+       },
+       {100, 100},
+       2,
+       3},
+      {"a row of paint and border pixels across, one of neither in the next",
+       [](ScreenState& s) {
+         for (int x = 40; x <= 160; ++x) at(s, x, 70) = static_cast<std::uint8_t>(2 + x % 2);
+         at(s, 150, 69) = 1;
+       },
+       {100, 100},
+       2,
+       3},
       {"noise of the paint colour",
        [](ScreenState& s) { at(s, 90, 140) = at(s, 60, 55) = 2; },
        {100, 100},
