@@ -11,6 +11,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "platform/png/frame_png.h"
+#include "services/pacing.h"
 #include "services/program_services.h"
 #include "services/run_system.h"
 #include "support/machine_fixture.h"
@@ -123,6 +124,27 @@ TEST(TitlePicture, LeavesTheCursorsAndThePenWhereTheLastOperationsPutThem) {
   EXPECT_EQ(t.m.screen.text_cursor, (TextCursor{24, 1}));
   EXPECT_EQ(t.m.draw.draw_colour, 2);
   EXPECT_FALSE(t.m.errors.pending_fault);
+}
+
+// The picture runs its operations with their numbers fixed in the code: what it leaves is what
+// the operations run one by one leave, a statement of the pace after each.
+TEST(TitlePicture, IsItsOperationsOneByOneWithAStatementOfThePaceAfterEach) {
+  TitleScreen whole, one_by_one;
+  draw_title_picture(whole.m);
+  for (std::size_t i = 0; i < title_script().size(); ++i) {
+    run_title_operation(one_by_one.m, i);
+    pace_statement(one_by_one.m);
+  }
+  const Machine& a = whole.m;
+  const Machine& b = one_by_one.m;
+  EXPECT_EQ(a.screen.frame, b.screen.frame);
+  EXPECT_EQ(a.screen.text, b.screen.text);
+  EXPECT_EQ(a.screen.graphics_cursor, b.screen.graphics_cursor);
+  EXPECT_EQ(a.screen.text_cursor, b.screen.text_cursor);
+  EXPECT_EQ(a.screen.work, b.screen.work);
+  EXPECT_EQ(a.errors.program_counter, b.errors.program_counter);
+  EXPECT_EQ(a.pacer.statements(), b.pacer.statements());
+  EXPECT_EQ(a.pacer.statements(), title_script().size());
 }
 
 TEST(TitlePicture, AFaultPendingAfterAFillIsReportedUnderTheCounterOfItsCheck) {

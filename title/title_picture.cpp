@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "graphics/draw_string.h"
 #include "graphics/figures.h"
@@ -198,7 +199,10 @@ std::span<const TitleOperation> title_script() {
   return script;
 }
 
-void run_title_operation(Machine& m, std::size_t number) {
+namespace {
+
+// One operation, compiled in place where its number is a constant.
+[[gnu::always_inline]] inline void run_operation(Machine& m, std::size_t number) {
   const TitleOperation& op = script[number];
   ErrorState& e = m.errors;
   e.program_counter = op.pc[0];
@@ -229,11 +233,22 @@ void run_title_operation(Machine& m, std::size_t number) {
   check_pending_error(m);
 }
 
+// The operations one after another, each with its number as a constant: each is then its calls
+// with their arguments, without a look-up of its kind in the table.
+template <std::size_t... number>
+void run_script(Machine& m, std::index_sequence<number...>) {
+  // An operation counts as a statement of the pace.
+  ((run_operation(m, number), pace_statement(m)), ...);
+}
+
+}  // namespace
+
+void run_title_operation(Machine& m, std::size_t number) {
+  run_operation(m, number);
+}
+
 void draw_title_picture(Machine& m) {
-  for (std::size_t number = 0; number < script.size(); ++number) {
-    run_title_operation(m, number);
-    pace_statement(m);  // an operation counts as a statement of the pace
-  }
+  run_script(m, std::make_index_sequence<script.size()>());
 }
 
 }  // namespace toerma
