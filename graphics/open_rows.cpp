@@ -171,8 +171,10 @@ bool rows_form_available(RowsForm form) {
       return true;
 #if TOERMA_WIDE_ROWS
     case RowsForm::groups_of_32:
+      __builtin_cpu_init();  // also when first asked before the library's own start-up ran
       return __builtin_cpu_supports("avx2");
     case RowsForm::groups_of_64:
+      __builtin_cpu_init();
       return __builtin_cpu_supports("avx512bw");
 #else
     case RowsForm::groups_of_32:
