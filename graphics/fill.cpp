@@ -35,6 +35,7 @@ class SeedStack {
       : seeds_(seeds.data()), capacity_(std::clamp(capacity, 0, max_seed_capacity)) {}
 
   bool empty() const { return size_ == 0; }
+  int size() const { return size_; }
   // False when the stack is full: the seed is dropped.
   bool push(int x, int y) {
     if (size_ == capacity_) return false;
@@ -108,6 +109,39 @@ inline constexpr int narrowing_run = 3 * short_run;  // the shortest span steppe
                                                    ColourNumber paint, ColourNumber border,
                                                    std::uint64_t budget);
 
+// A narrow column, as a maze's corridors: the same short span L to R row after row between
+// two border pixels (or the clip rectangle's edges). From a span of row y from L to R, painted
+// after the same span of row y - step: the row behind is covered by that span, so the only row
+// to scan is row y + step. When that row holds, from L - 1 to R + 1, a border pixel, pixels of
+// neither colour from L to R and a border pixel again, its scan pushes one seed, at L, whose
+// run goes on to R, and that seed is the one popped next; the stack has room for it, since it
+// gave up the span's seed and took nothing since, so its push and pop leave the stack as it
+// was. Its walks stop at once beside L and R, so its span is L to R again, painted as a short
+// span, and its only row to scan is the one beyond, since the span just painted covers the
+// other. The fill's loop takes those steps itself while each row ahead is so and within the
+// clip rectangle, and only while the watch is not due, so that it is told at the same steps;
+// it then scans the last row painted as usual, with the span before it as the last.
+inline constexpr int column_run = short_run - 2;  // L - 1 to R + 1 in one group of 16
+// Looked for only while this many seeds wait, as they do in a maze, whose branches leave
+// seeds behind: in a small region, such as the inside of a circle, two rows alike come at its
+// widest, where the row ahead narrows, so that the look would only cost a wrong guess and a
+// load there (the title picture's fills: 13 looks and 2 rows stepped, all with at most one
+// seed waiting; the maze's: 99.8 per cent of its looks with two or more).
+inline constexpr int column_seeds = 2;
+
+// The pixels from L - 1 to R + 1 of a row (within the clip rectangle) and the bits that they
+// give when the row is a column's.
+struct ColumnRow {
+  int from, to;
+  unsigned sides, run;
+};
+[[gnu::always_inline]] inline ColumnRow column_row_of(const ScreenState& s, int left, int right) {
+  const int from = std::max(left - 1, int{s.clip.x_min}),
+            to = std::min(right + 1, int{s.clip.x_max});
+  return {from, to,
+          (left > s.clip.x_min ? 1u : 0u) | (right < s.clip.x_max ? 1u << (to - from) : 0u),
+          ((2u << (right - left)) - 1) << (left - from)};
+}
 // The fill itself; with watched, it also counts the pixels it paints and tells the watch as it
 // goes (a run at the PC's pace), else it is the plain loop, without a count to keep.
 template <bool watched>
@@ -362,6 +396,22 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
           right = end.right;
         }
       }
+    }
+    if (static_cast<unsigned>(right - left) < column_run && stack.size() >= column_seeds &&
+        (left == last_left) & (right == last_right) & (last_y == y - 1 || last_y == y + 1) &&
+        painted < watch_interval) {
+      // A narrow column (column_run): its rows ahead stepped here, while they are so.
+      const int step = y - last_y;
+      const ColumnRow c = column_row_of(s, left, right);
+      for (int row = y + step; row >= y_min && row <= y_max && painted < watch_interval;
+           row += step) {
+        const ShortRunBits bits = short_run_bits(s, row, c.from, c.to, border_colour, paint_colour);
+        if (((bits.of_a ^ c.sides) | (bits.of_neither ^ c.run)) != 0) break;
+        paint_short_run(s, row, left, right, paint_colour);
+        if constexpr (watched) painted += static_cast<unsigned>(right - left + 1);
+        y = row;
+      }
+      last_y = y - step;
     }
     // The scans look at least at the pixel x = L.
     const int scan_right = std::max(left, right);

@@ -500,6 +500,62 @@ TEST(FloodFill, RotatedSquaresRowAfterRowPaintWhatTheOneByOneFillPaints) {
   }
 }
 
+// Mazes of corridors 1 to 15 pixels wide, whose columns the fill steps through without its
+// stack: their rows stop being so at a side opening, a border pixel or a pixel of the paint
+// colour inside, a row that widens, and the clip rectangle's edges; with the paint colour as
+// the border or not, and with a watch, told at the same steps.
+TEST(FloodFill, MazeColumnsPaintWhatTheOneByOneFillPaints) {
+  constexpr std::uint8_t wall = 3;
+  std::mt19937 random(1989);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (const int corridor : {1, 3, 12, 13, 14, 15}) {
+    ScreenState drawn = graphics_screen();
+    drawn.frame.fill(wall);
+    // Cells a corridor wide, each opened towards a random neighbour, so that the columns run
+    // on for several cells and turn; the outermost ones reach the screen's edges.
+    const int pitch = corridor + 1;
+    for (int cy = 0; cy * pitch < frame_height; ++cy) {
+      for (int cx = 0; cx * pitch < frame_width; ++cx) {
+        const bool down = below(3) != 0;
+        for (int y = cy * pitch; y < std::min(frame_height, cy * pitch + pitch); ++y) {
+          for (int x = cx * pitch; x < std::min(frame_width, cx * pitch + pitch); ++x) {
+            const bool inside = y < cy * pitch + corridor && x < cx * pitch + corridor;
+            const bool opening = down ? x < cx * pitch + corridor : y < cy * pitch + corridor;
+            if (inside || opening) at(drawn, x, y) = 0;
+          }
+        }
+      }
+    }
+    for (int n = 0; n < 300; ++n) {
+      at(drawn, below(frame_width), below(frame_height)) = static_cast<std::uint8_t>(below(4));
+    }
+    for (const ColourNumber paint : {ColourNumber{2}, ColourNumber{3}}) {
+      for (const ClipRect clip : {ClipRect{0, 319, 0, 199}, ClipRect{37, 201, 21, 150}}) {
+        for (const int capacity : {1, 2, 7, statement_seed_capacity}) {
+          for (const std::uint64_t every : {std::uint64_t{0}, std::uint64_t{5}}) {
+            ScreenState s = drawn;
+            s.clip = clip;
+            const ScreenPoint seed{static_cast<std::int16_t>(clip.x_min + 1),
+                                   static_cast<std::int16_t>(clip.y_min + 1)};
+            ScreenState want = s;
+            Tells want_tells;
+            const bool want_ran_out = reference_flood(want, seed, paint, wall, capacity, every,
+                                                      every ? &want_tells : nullptr);
+            const FillWatcher tells(s, every);
+            const std::string where =
+                "corridor " + std::to_string(corridor) + ", paint " + std::to_string(paint) +
+                ", clip x " + std::to_string(clip.x_min) + ", capacity " +
+                std::to_string(capacity) + ", watched every " + std::to_string(every);
+            EXPECT_EQ(flood_fill(s, seed, paint, wall, capacity), want_ran_out) << where;
+            EXPECT_EQ(first_difference(s.frame, want.frame), "") << where;
+            EXPECT_EQ(tells.seen, want_tells) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(FillArea, TakesItsColoursFromTheMask) {
   // Nested box outlines of colours 1, 2 and 3 around the seed, so that the border colour
   // decides how far the fill goes and the paint colour shows.
