@@ -497,12 +497,12 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
                       : fill_spans<false>(s, seed, paint, border, seed_capacity);
 }
 
-void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::int16_t paint,
+namespace {
+
+// The fill from its seed point, taken (the graphics cursor holds it).
+void fill_from(GraphicsContext& m, std::uint8_t mask, ScreenPoint seed, std::int16_t paint,
                std::int16_t border, int seed_capacity) {
   ScreenState& s = m.screen;
-  require_graphics_mode(s);
-  // The graphics cursor becomes the seed point, also when nothing is painted.
-  const ScreenPoint seed = take_point(m, x, y, (mask & fill_mask::relative) != 0);
   if (!in_clip(s, seed)) return;
   const ColourNumber paint_colour = (mask & fill_mask::paint) != 0
                                         ? static_cast<ColourNumber>(paint & highest_colour)
@@ -513,6 +513,23 @@ void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::i
   if (flood_fill(s, seed, paint_colour, border_colour, seed_capacity)) {
     raise_error(error::fill_overflow);
   }
+}
+
+}  // namespace
+
+void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::int16_t paint,
+               std::int16_t border, int seed_capacity) {
+  require_graphics_mode(m.screen);
+  // The graphics cursor becomes the seed point, also when nothing is painted.
+  fill_from(m, mask, take_point(m, x, y, (mask & fill_mask::relative) != 0), paint, border,
+            seed_capacity);
+}
+
+void fill_area(GraphicsContext& m, std::uint8_t mask, ScreenPoint seed, std::int16_t paint,
+               std::int16_t border, int seed_capacity) {
+  require_graphics_mode(m.screen);
+  fill_from(m, mask, take_point(m, seed, (mask & fill_mask::relative) != 0), paint, border,
+            seed_capacity);
 }
 
 }  // namespace toerma

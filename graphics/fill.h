@@ -34,5 +34,8 @@ bool flood_fill(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
 // ran out of room for seeds.
 void fill_area(GraphicsContext& m, std::uint8_t mask, double x, double y, std::int16_t paint,
                std::int16_t border, int seed_capacity = statement_seed_capacity);
+// The same for a seed point of whole numbers, which the rounding would give back as they are.
+void fill_area(GraphicsContext& m, std::uint8_t mask, ScreenPoint seed, std::int16_t paint,
+               std::int16_t border, int seed_capacity = statement_seed_capacity);
 
 }  // namespace toerma

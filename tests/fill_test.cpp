@@ -633,6 +633,43 @@ TEST(FillArea, TakesTheSeedAsAPointAndLeavesTheCursorThere) {
   }
 }
 
+// A seed of whole numbers, as the title picture gives it, fills what the same numbers as reals
+// fill under every mask, relative ones among them, with colours beyond 3, seeds off the screen
+// and a stack that runs out: the frame, the cursor, the tally and the error alike.
+TEST(FillArea, AWholeSeedFillsWhatTheRealOneFills) {
+  const ScreenPoint seeds[] = {{0, 100}, {160, 100}, {-1, 50}, {0, 200}, {32767, 10}};
+  for (int mask = 0; mask < 8; ++mask) {
+    for (const ScreenPoint seed : seeds) {
+      for (const int capacity : {statement_seed_capacity, 5}) {
+        SCOPED_TRACE(::testing::Message() << "mask " << mask << " seed " << seed.x << "," << seed.y
+                                          << " capacity " << capacity);
+        TestMachine real, whole;
+        for (TestMachine* t : {&real, &whole}) {
+          set_screen_mode(t->m, 1);
+          t->m.screen.frame = comb_screen().frame;
+          t->m.screen.graphics_cursor = {100, 50};
+        }
+        const auto m = static_cast<std::uint8_t>(mask);
+        const auto real_error = error_of([&] {
+          fill_area(real.m, m, static_cast<double>(seed.x), static_cast<double>(seed.y), 6, 5,
+                    capacity);
+        });
+        EXPECT_EQ(error_of([&] { fill_area(whole.m, m, seed, 6, 5, capacity); }), real_error);
+        EXPECT_EQ(first_difference(whole.m.screen.frame, real.m.screen.frame), "");
+        EXPECT_EQ(whole.m.screen.graphics_cursor, real.m.screen.graphics_cursor);
+        EXPECT_EQ(whole.m.screen.work, real.m.screen.work);
+        EXPECT_EQ(whole.m.errors.pending_fault, real.m.errors.pending_fault);
+      }
+    }
+  }
+  TestMachine text_mode;
+  EXPECT_EQ(error_of([&] {
+              fill_area(text_mode.m, fill_mask::paint, ScreenPoint{0, 0}, 1, 0);
+            }),
+            error::illegal_call);
+  EXPECT_EQ(text_mode.m.screen.graphics_cursor, (ScreenPoint{160, 100}));
+}
+
 TEST(FillArea, AClosedOutlineOfSegmentsHoldsTheFill) {
   // Steep, shallow and diagonal edges: consecutive pixels of a segment touch at least at a
   // corner, and the fill never passes diagonally.

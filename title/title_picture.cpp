@@ -208,7 +208,7 @@ namespace {
   e.program_counter = op.pc[0];
   switch (op.kind) {
     case Kind::fill:
-      fill_area(m, op.mask, op.at[0], op.at[1], op.colour, op.border);
+      fill_area(m, op.mask, {op.at[0], op.at[1]}, op.colour, op.border);
       break;
     case Kind::draw_string:
       run_draw_string(m, text_of(number));
