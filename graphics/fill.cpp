@@ -142,6 +142,20 @@ struct ColumnRow {
           (left > s.clip.x_min ? 1u : 0u) | (right < s.clip.x_max ? 1u << (to - from) : 0u),
           ((2u << (right - left)) - 1) << (left - from)};
 }
+
+// The open rows' steps of the fill's loop (below), from the row after a wide span's, whose
+// pass found it open: the rows taken in one call (paint_open_rows), up to the watch's `budget`
+// of pixels, and the row they end at when its pop would push nothing. Out of the fill's loop,
+// which hands over only values, so that the loop's own state stays in registers.
+struct OpenRowsEnd {
+  int row;      // the row they end at
+  int painted;  // the rows painted, that row among them when ended
+  bool ended;   // that row painted too, its seed taken: nothing to push
+};
+[[gnu::noinline]] OpenRowsEnd take_open_rows(ScreenState& s, int row, int step, int left, int right,
+                                             std::uint64_t budget, ColourNumber paint,
+                                             ColourNumber border);
+
 // The fill itself; with watched, it also counts the pixels it paints and tells the watch as it
 // goes (a run at the PC's pace), else it is the plain loop, without a count to keep.
 template <bool watched>
@@ -317,52 +331,17 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       // colour, and scans as usual; the rows the walks and scans read are not that row. Taken
       // only while the watch is not due, so that it is told at the same steps as before: row
       // k of them (from 0) is taken while painted + k * width is below the interval. They are
-      // taken in one call (paint_open_rows), each row as the loop took it.
-      int row = next_y;
-      const int beyond_step = next_y - y;
-      const int width = right - left + 1;
-      // The rows with a row beyond them in the clip rectangle, and those the watch allows
-      // (unwatched, it is never due: more rows than any block).
-      const int rows_in_clip = beyond_step > 0 ? y_max - row : row - y_min;
-      int allowed_rows = frame_height;
+      // taken by take_open_rows, each row as the loop took it.
+      const OpenRowsEnd end =
+          take_open_rows(s, next_y, next_y - y, left, right,
+                         painted < watch_interval ? watch_interval - painted : 0, paint, border);
+      const int row = end.row;
       if constexpr (watched) {
-        const std::uint64_t allowed =
-            painted < watch_interval
-                ? (watch_interval - painted - 1) / static_cast<unsigned>(width) + 1
-                : 0;
-        allowed_rows = static_cast<int>(std::min<std::uint64_t>(allowed, frame_height));
+        painted +=
+            static_cast<std::uint64_t>(end.painted) * static_cast<unsigned>(right - left + 1);
       }
-      const int taken =
-          paint_open_rows(s, row, beyond_step, left, right, std::min(rows_in_clip, allowed_rows),
-                          left > x_min, right < x_max, paint, border);
-      if (taken > 0) {
-        if constexpr (watched) painted += static_cast<std::uint64_t>(taken) * width;
-        row += taken * beyond_step;
-        last_y = row - beyond_step;
-      }
-      // The row they end at, as the end of a box or of the screen. Its seed, at L, is popped
-      // next, after the watch is told if due, which it is not while fewer rows were taken than
-      // it allows. The row has no border pixel from L to R (the last pass, or the wide span's,
-      // looked at it), so when the pixels beside L and R are border pixels (or the clip's
-      // edges) its walks end at L and R. Its span then goes to the paint, not to the pass: the
-      // row beyond either lies outside the clip rectangle or, when it has no pixel of neither
-      // colour from L to R, does not look open (its pixel at L), and gives the narrowing steps
-      // no seed; its scan pushes nothing, and the row behind is the last span's. So that pop
-      // paints L to R, pushes nothing and leaves its span as the last one: taken here so.
-      const int beyond = row + beyond_step;
-      auto wall = [&](int beside) {
-        return read_pixel(s, {static_cast<std::int16_t>(beside), static_cast<std::int16_t>(row)}) ==
-               border;
-      };
-      if (taken < allowed_rows && (right == x_max || wall(right + 1)) &&
-          (left == x_min || wall(left - 1)) &&
-          (beyond < y_min || beyond > y_max ||
-           find_neither(s, beyond, left, right, border_colour, paint_colour) > right)) {
-        paint_run(s, row, left, right, paint);
-        if constexpr (watched) painted += static_cast<unsigned>(width);
-        last_y = row;
-        continue;
-      }
+      if (end.painted > 0) last_y = end.ended ? row : row - (next_y - y);
+      if (end.ended) continue;
       if (stack.push(left, row)) {
         newest = {true, right, false, left, row};
       } else {
@@ -423,6 +402,46 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
   }
   if constexpr (watched) s.work.pixels_filled += painted;
   return ran_out;
+}
+
+[[gnu::noinline]] OpenRowsEnd take_open_rows(ScreenState& s, int row, int step, int left, int right,
+                                             std::uint64_t budget, ColourNumber paint,
+                                             ColourNumber border) {
+  const int x_min = s.clip.x_min, x_max = s.clip.x_max;
+  const int y_min = s.clip.y_min, y_max = s.clip.y_max;
+  const int width = right - left + 1;
+  // The rows with a row beyond them in the clip rectangle, and those the watch allows: row k
+  // of them (from 0) while k widths are below the budget (unwatched, it is never reached).
+  const int rows_in_clip = step > 0 ? y_max - row : row - y_min;
+  const int allowed_rows =
+      budget == 0 ? 0
+                  : static_cast<int>(std::min<std::uint64_t>(
+                        (budget - 1) / static_cast<unsigned>(width) + 1, frame_height));
+  const int taken = paint_open_rows(s, row, step, left, right, std::min(rows_in_clip, allowed_rows),
+                                    left > x_min, right < x_max, paint, border);
+  row += taken * step;
+  // The row they end at, as the end of a box or of the screen. Its seed, at L, is popped
+  // next, after the watch is told if due, which it is not while fewer rows were taken than
+  // it allows. The row has no border pixel from L to R (the last pass, or the wide span's,
+  // looked at it), so when the pixels beside L and R are border pixels (or the clip's
+  // edges) its walks end at L and R. Its span then goes to the paint, not to the pass: the
+  // row beyond either lies outside the clip rectangle or, when it has no pixel of neither
+  // colour from L to R, does not look open (its pixel at L), and gives the narrowing steps
+  // no seed; its scan pushes nothing, and the row behind is the last span's. So that pop
+  // paints L to R, pushes nothing and leaves its span as the last one: taken here so.
+  const int beyond = row + step;
+  auto wall = [&](int beside) {
+    return read_pixel(s, {static_cast<std::int16_t>(beside), static_cast<std::int16_t>(row)}) ==
+           border;
+  };
+  if (taken < allowed_rows && (right == x_max || wall(right + 1)) &&
+      (left == x_min || wall(left - 1)) &&
+      (beyond < y_min || beyond > y_max ||
+       find_neither(s, beyond, left, right, SearchColour(border), SearchColour(paint)) > right)) {
+    paint_run(s, row, left, right, paint);
+    return {row, taken + 1, true};
+  }
+  return {row, taken, false};
 }
 
 [[gnu::noinline]] NarrowingEnd step_narrowing_rows(ScreenState& s, int y, int step, int left,
