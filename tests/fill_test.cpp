@@ -321,8 +321,8 @@ TEST(FloodFill, PaintsExactlyWhatTheOneByOneFillPaints) {
 // Regions whose rows are the same span one after another, which the fill steps through without
 // its stack: the rows stop being so at a gap beside the span, a border pixel inside it, a row
 // that widens, a row with no pixel to fill, the clip rectangle's edges, and with the paint
-// colour as the border; with a
-// watch, told at the same steps; with each form of the pass that paints those rows.
+// colour as the border; with a watch, told at the same steps; with each form of the pass that
+// paints those rows.
 TEST(FloodFill, BoxesRowAfterRowPaintWhatTheOneByOneFillPaints) {
   auto outline = [](ScreenState& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
     for (int x = x0; x <= x1; ++x) at(s, x, y0) = at(s, x, y1) = c;
