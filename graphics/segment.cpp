@@ -42,48 +42,68 @@ void step_straight(std::uint8_t* p, int count, std::ptrdiff_t step, ColourNumber
 }
 
 // A solid segment with dx >= dy (x-major: major_step 1, minor_step one row) or dx < dy (y-major:
-// the steps the other way round), stepped through the frame from the start pixel: count steps
-// after it, each a major step and, where the error term d says so (d >= 0), a minor one.
+// the steps the other way round), stepped through the frame from the start pixel: major steps
+// after it, each a major step and, where the error term d says so (d >= 0), a minor one too.
 //
-// The steps go as runs: an inner loop of the more frequent kind of step, then the one step of
-// the other kind. Written as one loop with the minor step under a branch, the store and the
-// loop test after the branch are a join that GCC's -O3 path splitting copies into both arms, so
-// that every step takes two jumps. Here each loop has one way back and nothing to split, at any
-// level. The inner loop is the lighter one, so it takes the kind that comes more often: the
-// major steps alone where at most every second step also goes along the minor axis (minor <=
-// major / 2), else the steps along both. Either way the same d decides each step.
-template <bool both_inner>
-void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_major,
-                std::ptrdiff_t major_step, std::ptrdiff_t minor_step, ColourNumber colour) {
+// The steps go as runs of the more frequent kind, each run ended by one step of the other kind,
+// and the segment ends with a last run. How many steps of the rarer kind there are is known
+// before the first: of the major steps, exactly minor also step along the minor axis (the last
+// pixel is the end point), and major - minor do not. So the loop counts the runs, and each run
+// ends where d says, with no count of its pixels: it cannot pass the end of the segment, since
+// another step of the rarer kind is still to come after it. Only the last run is counted, by
+// the address of the end pixel. A run's loop is then three instructions beside the store.
+//
+// Each run of the frequent kind has at least one step, where the test comes after the step: d
+// stays in [grow_minor, grow_major) = [2 minor - 2 major, 2 minor). With the steps along both
+// axes the more frequent (2 minor > major), d starts at 2 minor - major > 0, and a major step
+// alone, taken at d < 0, leaves d >= 4 minor - 2 major > 0: the next step goes along both. With
+// the major steps the more frequent, a step along both, taken at d < 2 minor, leaves d < 4 minor
+// - 2 major <= 0: the next step goes along the major axis alone; only the first run may be
+// empty (d starts at 2 minor - major <= 0, and at 0 the first step goes along both).
+//
+// Each loop has one way back and nothing to split: with the minor step under a branch of one
+// loop, GCC's -O3 path splitting copies the store and the loop test into both arms, so that
+// every step takes two jumps.
+template <bool both_frequent>
+void step_solid(std::uint8_t* p, const std::uint8_t* end, int runs, int d, int grow_minor,
+                int grow_major, std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
+                ColourNumber colour) {
   const std::ptrdiff_t both_steps = major_step + minor_step;
   *p = colour;
-  int k = 0;
-  while (k < count) {
-    if constexpr (both_inner) {
-      while (d >= 0) {
-        d += grow_minor;
+  if constexpr (both_frequent) {
+    for (; runs > 0; --runs) {
+      do {
         p += both_steps;
         *p = colour;
-        if (++k == count) return;
-      }
-      d += grow_major;
+        d += grow_minor;
+      } while (d >= 0);
       p += major_step;
-    } else {
+      *p = colour;
+      d += grow_major;
+    }
+    while (p != end) {
+      p += both_steps;
+      *p = colour;
+    }
+  } else {
+    for (; runs > 0; --runs) {
       while (d < 0) {
-        d += grow_major;
         p += major_step;
         *p = colour;
-        if (++k == count) return;
+        d += grow_major;
       }
-      d += grow_minor;
       p += both_steps;
+      *p = colour;
+      d += grow_minor;
     }
-    *p = colour;
-    ++k;
+    while (p != end) {
+      p += major_step;
+      *p = colour;
+    }
   }
 }
 
-// The same with the inner loop chosen by how often the minor step comes: minor of major steps.
+// The same with the runs chosen by how often the minor step comes: minor of major steps.
 // Its loops are a few instructions each, and where they lie in the code against the boundaries
 // of the processor's instruction fetch changes their speed by a fifth: the function starts on a
 // boundary of 64 bytes, so that they lie the same way whatever code comes before it. That holds
@@ -94,10 +114,12 @@ void step_solid(std::uint8_t* p, int count, int d, int grow_minor, int grow_majo
                                      std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
                                      ColourNumber colour) {
   const int d = 2 * minor - major, grow_minor = 2 * minor - 2 * major, grow_major = 2 * minor;
+  const std::uint8_t* end = p + major * major_step + minor * minor_step;
   if (2 * minor > major) {
-    step_solid<true>(p, major, d, grow_minor, grow_major, major_step, minor_step, colour);
+    step_solid<true>(p, end, major - minor, d, grow_minor, grow_major, major_step, minor_step,
+                     colour);
   } else {
-    step_solid<false>(p, major, d, grow_minor, grow_major, major_step, minor_step, colour);
+    step_solid<false>(p, end, minor, d, grow_minor, grow_major, major_step, minor_step, colour);
   }
 }
 

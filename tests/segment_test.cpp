@@ -105,6 +105,28 @@ TEST(DrawSegment, SolidIsBothHalvesOfADash) {
   }
 }
 
+// The same for every slope of short segments in every direction, where the solid stepping
+// changes its way: no minor step, one, half the major steps, all of them, and either side.
+TEST(DrawSegment, SolidOfEverySlopeIsBothHalvesOfADash) {
+  for (int major = 1; major <= 40; ++major) {
+    for (int minor = 0; minor <= major; ++minor) {
+      for (const int corner : {0, 1, 2, 3}) {
+        for (const bool x_major : {true, false}) {
+          const int dx = (x_major ? major : minor) * (corner & 1 ? -1 : 1);
+          const int dy = (x_major ? minor : major) * (corner & 2 ? -1 : 1);
+          const ScreenPoint p1 = pt(160, 100);
+          const ScreenPoint p2 = pt(160 + dx, 100 + dy);
+          ScreenState solid, halves;
+          draw_segment(solid, p1, p2, 3, solid_line);
+          draw_segment(halves, p1, p2, 3, 0xAAAA);
+          draw_segment(halves, p1, p2, 3, 0x5555);
+          ASSERT_TRUE(solid.frame == halves.frame) << "(160,100)-(" << p2.x << "," << p2.y << ")";
+        }
+      }
+    }
+  }
+}
+
 // Segments with end points off the screen on every side: what is drawn is one pixel a column
 // (or a row) along the ideal line, and a segment through the middle of the screen draws.
 TEST(DrawSegment, ClippedSegmentsFollowTheirLine) {
