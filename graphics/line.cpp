@@ -1,14 +1,23 @@
 // The line service: a line, an outlined box or a filled box between two points, with the
 // optional arguments announced by a presence mask.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "graphics/figures.h"
 #include "graphics/graphics_context.h"
 #include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__) && !defined(TOERMA_PLAIN_RUNS)
+#define TOERMA_WIDE_BOX_ROWS 1
+#include <immintrin.h>
+#else
+#define TOERMA_WIDE_BOX_ROWS 0
+#endif
 
 namespace toerma {
 namespace {
@@ -54,9 +63,85 @@ template <typename StoreRow>
   s.work.pixels_drawn += painted;
 }
 
+#if TOERMA_WIDE_BOX_ROWS
+// Rows of 32 pixels or more, each set by `stores` groups of 32 (stores = ceil(width / 32)): from
+// its first pixel on, and the last group ending at its last pixel, overlapping the one before
+// it; the others end by 32 (stores - 1) < width, inside the row. The stores of a row are
+// written out, so that a row costs them and the step to the next. (The C library's memset
+// stores groups of 32 too, but a call a row costs some 25 instructions beside them.)
+// Compiled for AVX2 function by function and called only where the processor has it; the
+// rest of the build stays with the processors every build targets.
+template <std::size_t... i>
+__attribute__((target("avx2"), always_inline)) inline void store_groups(std::uint8_t* row,
+                                                                        [[maybe_unused]] __m256i v,
+                                                                        std::index_sequence<i...>) {
+  (_mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 32 * i), v), ...);
+}
+
+template <int stores>
+__attribute__((target("avx2"))) void rows_of_32(std::uint8_t* row, int width, int rows,
+                                                ColourNumber c) {
+  const __m256i v = _mm256_set1_epi8(static_cast<char>(c));
+  const int last = width - 32;
+  for (; rows > 0; --rows, row += frame_width) {
+    store_groups(row, v, std::make_index_sequence<stores - 1>());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + last), v);
+  }
+}
+
+using WideRows = void (*)(std::uint8_t*, int, int, ColourNumber);
+template <std::size_t... i>
+constexpr std::array<WideRows, sizeof...(i)> wide_rows_table(std::index_sequence<i...>) {
+  return {&rows_of_32<static_cast<int>(i) + 1>...};
+}
+// By the count of groups of 32 of a row: up to a whole row of the frame.
+constexpr std::array<WideRows, frame_width / 32> wide_rows =
+    wide_rows_table(std::make_index_sequence<frame_width / 32>());
+
+bool has_avx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// Rows of 16 to 31 pixels: two groups of 16 that overlap in the row's middle.
+void rows_of_16(std::uint8_t* row, int width, int rows, ColourNumber c) {
+  const __m128i v = _mm_set1_epi8(static_cast<char>(c));
+  const int last = width - 16;
+  for (; rows > 0; --rows, row += frame_width) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), v);
+  }
+}
+#endif
+
+// The rows of a box during which nobody is told: paint_rows tells once the pixels painted since
+// the last tell reach the watch's interval, and here all of the box's are fewer. Since nothing
+// sees the frame or the tally before the box is done, it is painted in the widest stores the
+// processor has, and the tally takes the box's pixels at once.
+void paint_unwatched_rows(ScreenState& s, int left, int width, int top, int rows, ColourNumber c) {
+  std::uint8_t* row =
+      s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
+  s.work.pixels_drawn += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows);
+#if TOERMA_WIDE_BOX_ROWS
+  if (width >= 32 && has_avx2()) {
+    wide_rows[static_cast<std::size_t>((width - 1) / 32)](row, width, rows, c);
+    return;
+  }
+  if (width >= 16 && width < 32) {
+    rows_of_16(row, width, rows, c);
+    return;
+  }
+#endif
+  with_run_stores(static_cast<std::size_t>(width), c, [&](auto store_row) {
+    for (int n = rows; n > 0; --n, row += frame_width) store_row(row);
+  });
+}
+
 // The rows from top to bottom of a box inside the clip rectangle, left to right, set to the
-// colour by the stores of paint_run, chosen once for the box. (Groups of 16 stored here in place
-// of the memset measured slower: the C library's memset stores wider ones.)
+// colour: where a watch may be told, by the stores of paint_run, chosen once for the box.
 void paint_box_rows(ScreenState& s, int left, int right, int top, int bottom, ColourNumber c) {
 #if TOERMA_CHECK_PIXELS
   const ScreenPoint first{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
@@ -66,7 +151,12 @@ void paint_box_rows(ScreenState& s, int left, int right, int top, int bottom, Co
     std::abort();
   }
 #endif
-  with_run_stores(static_cast<std::size_t>(right - left + 1), c,
+  const int width = right - left + 1, rows = bottom - top + 1;
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) < s.watch.interval()) {
+    paint_unwatched_rows(s, left, width, top, rows, c);
+    return;
+  }
+  with_run_stores(static_cast<std::size_t>(width), c,
                   [&](auto store_row) { paint_rows(s, left, right, top, bottom, store_row); });
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "graphics/figures.h"
@@ -202,37 +203,48 @@ TEST(DrawLine, FilledBoxesOfEveryWidthAndTheTallyTheWatchSees) {
     const ScreenState* s;
     std::vector<std::uint64_t> tallies;
   };
-  for (const int width : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 101, 305, 320}) {
+  const int widths[] = {1,  2,  3,  4,  5,  7,  8,   9,   15,  16,  17,  31,
+                        32, 33, 63, 64, 65, 96, 101, 288, 289, 305, 319, 320};
+  for (const int width : widths) {
     for (const int left : {0, 3, 320 - width}) {
       if (left + width > frame_width) continue;
       const int top = 7, height = 5, right = left + width - 1, bottom = top + height - 1;
-      GraphicsMachine t;
-      t.m.screen.frame.fill(1);
-      Seen seen{&t.m.screen, {}};
-      const std::uint64_t every = 2 * static_cast<std::uint64_t>(width) + 1;
-      t.m.screen.watch = {[](void* c) {
-                            auto& v = *static_cast<Seen*>(c);
-                            v.tallies.push_back(v.s->work.pixels_drawn);
-                          },
-                          &seen, every};
-      draw_line(t.m, 0x4E, static_cast<float>(left), top, right, bottom, 2, solid_line);
-      FramePixels want;
-      want.fill(1);
-      for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) want[static_cast<std::size_t>(y * frame_width + x)] = 2;
-      }
-      EXPECT_TRUE(t.m.screen.frame == want) << "width " << width << " at " << left;
-      std::vector<std::uint64_t> tallies;
-      std::uint64_t tally = 0, painted = 0;
-      for (int y = top; y <= bottom; ++y) {
-        tally += static_cast<std::uint64_t>(width);
-        if ((painted += static_cast<std::uint64_t>(width)) >= every) {
-          painted = 0;
-          tallies.push_back(tally);
+      // Told every two rows and a pixel; told only once the box is done; nobody told.
+      for (const std::uint64_t every : {2 * static_cast<std::uint64_t>(width) + 1,
+                                        5 * static_cast<std::uint64_t>(width), std::uint64_t{0}}) {
+        GraphicsMachine t;
+        t.m.screen.frame.fill(1);
+        Seen seen{&t.m.screen, {}};
+        if (every != 0) {
+          t.m.screen.watch = {[](void* c) {
+                                auto& v = *static_cast<Seen*>(c);
+                                v.tallies.push_back(v.s->work.pixels_drawn);
+                              },
+                              &seen, every};
         }
+        draw_line(t.m, 0x4E, static_cast<float>(left), top, right, bottom, 2, solid_line);
+        FramePixels want;
+        want.fill(1);
+        for (int y = top; y <= bottom; ++y) {
+          for (int x = left; x <= right; ++x) {
+            want[static_cast<std::size_t>(y * frame_width + x)] = 2;
+          }
+        }
+        const std::string label = "width " + std::to_string(width) + " at " + std::to_string(left) +
+                                  " told every " + std::to_string(every);
+        EXPECT_TRUE(t.m.screen.frame == want) << label;
+        std::vector<std::uint64_t> tallies;
+        std::uint64_t tally = 0, painted = 0;
+        for (int y = top; y <= bottom; ++y) {
+          tally += static_cast<std::uint64_t>(width);
+          if (every != 0 && (painted += static_cast<std::uint64_t>(width)) >= every) {
+            painted = 0;
+            tallies.push_back(tally);
+          }
+        }
+        EXPECT_EQ(seen.tallies, tallies) << label;
+        EXPECT_EQ(t.m.screen.work.pixels_drawn, tally) << label;
       }
-      EXPECT_EQ(seen.tallies, tallies) << "width " << width;
-      EXPECT_EQ(t.m.screen.work.pixels_drawn, tally) << "width " << width;
     }
   }
 }
