@@ -60,10 +60,13 @@ template <typename Precise>
 std::int16_t rounded_trig_product(GraphicsContext& m, float q, std::int16_t r, double trig,
                                   Precise extended) {
   const double v = trig * r;
-  const double whole = std::floor(v);
-  const double rest = v - whole;  // exact
-  if (std::fabs(rest - 0.5) > 1e-9 && std::fabs(v) < 32767.0) {
-    return static_cast<std::int16_t>(rest > 0.5 ? whole + 1 : whole);
+  if (std::fabs(v) < 32767.0) {
+    // floor(v), from the whole number toward 0, one less where that lies above v.
+    const int truncated = static_cast<int>(v);
+    const int whole = truncated > v ? truncated - 1 : truncated;
+    const double rest = v - whole;  // exact
+    if (std::fabs(rest - 0.5) > 1e-9)
+      return static_cast<std::int16_t>(rest > 0.5 ? whole + 1 : whole);
   }
   return round_coordinate(
       m, Extended::from_long_double(extended(static_cast<long double>(q))) * Extended::from_int(r));

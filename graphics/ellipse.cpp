@@ -7,10 +7,12 @@
 #include "graphics/ellipse.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "graphics/figures.h"
 #include "graphics/screen.h"
@@ -76,6 +78,22 @@ struct Steps {
   bool first_region_goes_on() const { return p < t; }
 };
 
+// The constants of the stepper with radii a and b (see Stepper), and the column x_cap that no
+// point of its path passes.
+struct StepConstants {
+  std::int64_t k, ka, kb, x_cap;
+};
+
+// K fits in 32 bits, and K / a / a is K / (a a) for whole numbers: one 32-bit division, since
+// for the larger radius it is 100.
+StepConstants step_constants(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t larger = std::max(a, b);
+  const std::uint32_t k = 100 * larger * larger;
+  // Ka = floor(K / a^2) >= K / a^2 - 1 with K >= 100 a^2, so K / Ka <= a^2 x 100 / 99 and
+  // sqrt(K / Ka) < a + a / 128 + 1.
+  return {k, a == larger ? 100 : k / (a * a), b == larger ? 100 : k / (b * b), a + a / 128 + b + 3};
+}
+
 // The stepper with radii a and b: K = 100 m m for the larger radius m, Ka = K / a / a and
 // Kb = K / b / b (truncating), and the state x, y, P, T, E from x = 0, y = b. The values follow
 // the 32-bit stepper but are held in 64 bits: that changes nothing where they fit in 32, and a
@@ -94,17 +112,9 @@ struct Steps {
 // first grows with X and, from y = 1 on, with y; second grows with x and Y (x, Y >= 0).
 class Stepper {
  public:
-  // K fits in 32 bits, and K / a / a is K / (a a) for whole numbers: one 32-bit division, since
-  // for the larger radius it is 100.
-  Stepper(std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t larger = std::max(a, b);
-    const std::uint32_t k = 100 * larger * larger;
-    k_ = k;
-    v_.ka = a == larger ? 100 : k / (a * a);
-    v_.kb = b == larger ? 100 : k / (b * b);
-    // Ka = floor(K / a^2) >= K / a^2 - 1 with K >= 100 a^2, so K / Ka <= a^2 x 100 / 99 and
-    // sqrt(K / Ka) < a + a / 128 + 1.
-    x_cap_ = a + a / 128 + b + 3;
+  Stepper(const StepConstants& k, std::uint32_t b) : k_(k.k), x_cap_(k.x_cap) {
+    v_.ka = k.ka;
+    v_.kb = k.kb;
     place(0, b);
   }
 
@@ -365,9 +375,7 @@ struct ArcTest {
     const int changes[] = {lo - 6000, end - 6000, lo - 2000, end - 2000,
                            4001 - lo, 4001 - end, 1 - lo,    1 - end};
     int next = std::numeric_limits<int>::max();
-    for (const int d : changes) {
-      if (d > after && d < next) next = d;
-    }
+    for (const int d : changes) next = std::min(next, d > after ? d : next);
     return next;
   }
 };
@@ -424,95 +432,142 @@ void run_stretch(Stepper& stepper, ScreenState& s, ScreenPoint c, const Stretch&
   stepper = st;
 }
 
-// The whole curve inside the clip rectangle: the steps of Steps::step from (0, b), each of the
-// four points set without a check, in two plain loops, one a region, with everything in
-// registers. The rows cy + y and cy - y are kept as pointers to their column cx, moved by a row
-// when a step goes down. A small circle is little more than this loop, so it is worth its own
-// copy.
-//
-// With an arc, each point is set where the arc keeps it (kept_points), tested again only where
-// that may change.
-template <bool with_arc>
-[[gnu::noinline]] void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
-                                       std::int64_t k, std::int64_t ka, std::int64_t kb,
-                                       ColourNumber colour, const ArcRule* arc) {
-  std::uint8_t* const centre = s.frame.data() + std::ptrdiff_t{c.y} * frame_width + c.x;
-  Steps v{ka, kb, 0, b, 0, 2 * kb * b, kb * b * b - k};  // x and y stay below 6600
-  std::uint8_t* below = centre + static_cast<std::ptrdiff_t>(b) * frame_width;
-  std::uint8_t* above = centre - static_cast<std::ptrdiff_t>(b) * frame_width;
-  const ArcTest test = with_arc ? ArcTest(*arc) : ArcTest(ArcRule{0, 0});
-  unsigned keep = 0;                                // the points kept, from the last test
-  int retest_at = std::numeric_limits<int>::min();  // the d from which that test may not hold
-  auto set4 = [&]() __attribute__((always_inline)) {
+// The whole curve inside the clip rectangle: the steps of Steps::step from (0, b), with the
+// rows cy + y and cy - y kept as pointers to their column cx, moved by a row when a step goes
+// down, and every point set without a check.
+struct InsideWalk {
+  Steps v;
+  std::uint8_t* below;
+  std::uint8_t* above;
+  ColourNumber colour;
+
+  InsideWalk(ScreenState& s, ScreenPoint c, std::int64_t b, std::int64_t k, std::int64_t ka,
+             std::int64_t kb, ColourNumber colour_)
+      : v{ka, kb, 0, b, 0, 2 * kb * b, kb * b * b - k},  // x and y stay below 6600
+        below(s.frame.data() +
+              (std::ptrdiff_t{c.y} + static_cast<std::ptrdiff_t>(b)) * frame_width + c.x),
+        above(s.frame.data() +
+              (std::ptrdiff_t{c.y} - static_cast<std::ptrdiff_t>(b)) * frame_width + c.x),
+        colour(colour_) {}
+
+  // The points of the step that keep says, as the bits of kept_points.
+  [[gnu::always_inline]] void set(unsigned keep) {
     const auto x = static_cast<std::ptrdiff_t>(v.x);
-#if TOERMA_CHECK_PIXELS
-    for (const int dy : {-1, 1}) {
-      for (const int dx : {-1, 1}) {
-        const ScreenPoint q{static_cast<std::int16_t>(c.x + dx * x),
-                            static_cast<std::int16_t>(c.y + dy * v.y)};
-        if (!in_clip(s, q)) std::abort();
-      }
-    }
-#endif
-    if constexpr (with_arc) {
-      // Along the path d = x - y grows at every step (x grows or y falls, or both), so the
-      // points kept off the axes stay those of the last test until d reaches the next change.
-      const int ix = static_cast<int>(x), iy = static_cast<int>(v.y), d = ix - iy;
-      if (d >= retest_at || ix == 0 || iy == 0) [[unlikely]] {
-        keep = kept_points(test, ix, iy);
-        retest_at = ix != 0 && iy != 0 ? test.next_change(d) : d + 1;
-      }
-      if ((keep & 1u) != 0) below[x] = colour;
-      if ((keep & 2u) != 0) below[-x] = colour;
-      if ((keep & 4u) != 0) above[x] = colour;
-      if ((keep & 8u) != 0) above[-x] = colour;
-    } else {
-      below[x] = colour;
-      below[-x] = colour;
-      above[x] = colour;
-      above[-x] = colour;
-    }
-  };
-  auto step = [&](bool first_region) __attribute__((always_inline)) {
+    if ((keep & 1u) != 0) below[x] = colour;
+    if ((keep & 2u) != 0) below[-x] = colour;
+    if ((keep & 4u) != 0) above[x] = colour;
+    if ((keep & 8u) != 0) above[-x] = colour;
+  }
+  [[gnu::always_inline]] void step(bool first_region) {
     if (v.step(first_region)) {
       below -= frame_width;
       above += frame_width;
     }
-  };
+  }
+};
+
+#if TOERMA_CHECK_PIXELS
+// Checked builds stop where a point of the walk lies outside the clip rectangle.
+void check_inside(const ScreenState& s, ScreenPoint c, const Steps& v) {
+  for (const std::int64_t dy : {-v.y, v.y}) {
+    for (const std::int64_t dx : {-v.x, v.x}) {
+      if (!in_clip(s, {static_cast<std::int16_t>(c.x + dx), static_cast<std::int16_t>(c.y + dy)})) {
+        std::abort();
+      }
+    }
+  }
+}
+#define TOERMA_CHECK_INSIDE(v) check_inside(s, c, v)
+#else
+#define TOERMA_CHECK_INSIDE(v)
+#endif
+
+// The whole ellipse: two plain loops, one a region, with everything in registers. A small
+// circle is little more than this loop, so it is worth its own copy.
+[[gnu::noinline]] void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
+                                       std::int64_t k, std::int64_t ka, std::int64_t kb,
+                                       ColourNumber colour) {
+  InsideWalk w(s, c, b, k, ka, kb, colour);
   do {  // the first region, while P < T after a step
-    set4();
-    step(true);
-  } while (v.first_region_goes_on());
+    TOERMA_CHECK_INSIDE(w.v);
+    w.set(15u);
+    w.step(true);
+  } while (w.v.first_region_goes_on());
   do {  // the second region, while y >= 0
-    set4();
-    step(false);
-  } while (v.y >= 0);
+    TOERMA_CHECK_INSIDE(w.v);
+    w.set(15u);
+    w.step(false);
+  } while (w.v.y >= 0);
 }
 
-}  // namespace
+// An arc of the ellipse inside: the first point (x = 0) and the last (y = 0, always the last
+// one, of the second region, since a step of the first region to y = 0 ends it) take
+// kept_points on the axes; between them d = x - y grows at every step (x grows or y falls, or
+// both), so the points kept stay those of one test from its d up to ArcTest::next_change. Each
+// such piece is walked by a loop compiled for its set of points (walk_piece<keep>), with no
+// test of the arc at its steps.
+struct ArcWalk {
+  InsideWalk w;
+  bool first_region;
+};
 
-void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
-                  ColourNumber colour, const ArcRule* arc) {
-  std::uint32_t ua = static_cast<std::uint16_t>(a);
-  std::uint32_t ub = static_cast<std::uint16_t>(b);
-  if (ua == 0) ua = 1;  // a radius of 0 counts as 1
-  if (ub == 0) ub = 1;
-  if (std::max(ua, ub) > largest_radius) return;  // also every negative radius
-  // The curve steps about a + b pixels a quarter, also where the clip or an arc leaves them out.
-  s.work.pixels_drawn += 4 * (ua + ub);
-  Stepper st(ua, ub);
-  const ClipOffsets clip(s.clip, c);
-  // The whole curve inside: every point lies within x_cap and b of the centre.
-  const Range all_x{std::max(clip.right.lo, clip.left.lo), std::min(clip.right.hi, clip.left.hi)};
-  const Range all_y{std::max(clip.below.lo, clip.above.lo), std::min(clip.below.hi, clip.above.hi)};
-  if (all_x.has(0) && all_x.has(st.x_cap()) && all_y.has(0) && all_y.has(ub)) {
-    if (arc == nullptr) {
-      step_all_inside<false>(s, c, ub, st.k(), st.ka(), st.kb(), colour, arc);
-    } else {
-      step_all_inside<true>(s, c, ub, st.k(), st.ka(), st.kb(), colour, arc);
+template <unsigned keep>
+[[gnu::noinline]] void walk_piece(ArcWalk& walk, int end_d, [[maybe_unused]] ScreenState& s,
+                                  [[maybe_unused]] ScreenPoint c) {
+  InsideWalk w = walk.w;  // in registers: the stores into the frame could otherwise alias it
+  bool first_region = walk.first_region;
+  if (first_region) {
+    while (w.v.x - w.v.y < end_d) {
+      TOERMA_CHECK_INSIDE(w.v);
+      w.set(keep);
+      w.step(true);
+      if (!w.v.first_region_goes_on()) {
+        first_region = false;
+        break;
+      }
     }
-    return;
   }
+  if (!first_region) {
+    while (w.v.y > 0 && w.v.x - w.v.y < end_d) {
+      TOERMA_CHECK_INSIDE(w.v);
+      w.set(keep);
+      w.step(false);
+    }
+  }
+  walk = {w, first_region};
+}
+
+using PieceWalker = void (*)(ArcWalk&, int, ScreenState&, ScreenPoint);
+template <std::size_t... keep>
+constexpr std::array<PieceWalker, 16> piece_walkers(std::index_sequence<keep...>) {
+  return {walk_piece<keep>...};
+}
+constexpr std::array<PieceWalker, 16> walk_pieces = piece_walkers(std::make_index_sequence<16>());
+
+[[gnu::noinline]] void step_arc_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
+                                       std::int64_t k, std::int64_t ka, std::int64_t kb,
+                                       ColourNumber colour, const ArcRule& arc) {
+  const ArcTest test(arc);
+  ArcWalk walk{InsideWalk(s, c, b, k, ka, kb, colour), true};
+  TOERMA_CHECK_INSIDE(walk.w.v);
+  walk.w.set(kept_points(test, 0, static_cast<int>(b)));
+  walk.w.step(true);
+  walk.first_region = walk.w.v.first_region_goes_on();
+  while (walk.w.v.y > 0) {
+    const int x = static_cast<int>(walk.w.v.x), y = static_cast<int>(walk.w.v.y);
+    walk_pieces[kept_points(test, x, y)](walk, test.next_change(x - y), s, c);
+  }
+  TOERMA_CHECK_INSIDE(walk.w.v);
+  walk.w.set(kept_points(test, static_cast<int>(walk.w.v.x), 0));
+}
+
+#undef TOERMA_CHECK_INSIDE
+
+// The curve where some of it may lie outside the clip rectangle: stretch by stretch.
+[[gnu::noinline]] void step_clipped(ScreenState& s, ScreenPoint c, const StepConstants& k,
+                                    std::uint32_t ub, ColourNumber colour, const ArcRule* arc) {
+  Stepper st(k, ub);
+  const ClipOffsets clip(s.clip, c);
   int stepped_since_skip = min_skip;
   while (!st.done()) {
     const std::int64_t x = st.x(), y = st.y();
@@ -540,6 +595,33 @@ void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
     ++stepped_since_skip;
     st.step();
   }
+}
+
+}  // namespace
+
+void draw_ellipse(ScreenState& s, ScreenPoint c, std::int16_t a, std::int16_t b,
+                  ColourNumber colour, const ArcRule* arc) {
+  std::uint32_t ua = static_cast<std::uint16_t>(a);
+  std::uint32_t ub = static_cast<std::uint16_t>(b);
+  if (ua == 0) ua = 1;  // a radius of 0 counts as 1
+  if (ub == 0) ub = 1;
+  if (std::max(ua, ub) > largest_radius) return;  // also every negative radius
+  // The curve steps about a + b pixels a quarter, also where the clip or an arc leaves them out.
+  s.work.pixels_drawn += 4 * (ua + ub);
+  const StepConstants k = step_constants(ua, ub);
+  // The whole curve inside: every point lies within x_cap columns and b rows of the centre.
+  const ClipRect& r = s.clip;
+  const std::int64_t cx = c.x, cy = c.y;
+  if (cx - k.x_cap >= r.x_min && cx + k.x_cap <= r.x_max && cy - ub >= r.y_min &&
+      cy + ub <= r.y_max) {
+    if (arc == nullptr) {
+      step_all_inside(s, c, ub, k.k, k.ka, k.kb, colour);
+    } else {
+      step_arc_inside(s, c, ub, k.k, k.ka, k.kb, colour, *arc);
+    }
+    return;
+  }
+  step_clipped(s, c, k, ub, colour, arc);
 }
 
 }  // namespace toerma

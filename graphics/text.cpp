@@ -14,6 +14,10 @@
 #include "graphics/glyphs.h"
 #include "graphics/graphics_context.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace toerma {
 namespace {
 
@@ -59,8 +63,9 @@ constexpr std::uint64_t glyph_row_mask(unsigned bits) {
 
 // Every glyph's eight rows as pixel masks, made once from the glyph table (16 KB), so that a
 // cell is eight stores of a mask and the colour's bytes, with no look-up of the row's bits.
+// A glyph's masks take one 64-byte line, two rows to each 16-byte quarter.
 using GlyphMasks = std::array<std::uint64_t, cell_size>;
-const std::array<GlyphMasks, 256> glyph_masks = [] {
+alignas(64) const std::array<GlyphMasks, 256> glyph_masks = [] {
   std::array<GlyphMasks, 256> masks{};
   for (std::size_t code = 0; code < masks.size(); ++code) {
     for (std::size_t k = 0; k < masks[code].size(); ++k) {
@@ -91,17 +96,57 @@ const std::array<GlyphMasks, 256> glyph_masks = [] {
   std::uint8_t* cell =
       s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
   const std::uint64_t colours = 0x0101010101010101U * colour;
-  for (const std::uint8_t code : codes) {
-    *grid++ = code;
+  const std::uint8_t* code = codes.data();
+  const std::uint8_t* const end = code + codes.size();
+#if defined(__SSE2__)
+  // Two cells side by side make 16 bytes of each of their rows: the masks of rows k and k + 1
+  // of both glyphs, loaded as two quarters, become those two rows of the pair by taking the
+  // low halves together and the high halves together, and each row is one 16-byte store.
+  const __m128i colours2 = _mm_set1_epi8(static_cast<char>(colour));
+  for (; end - code >= 2; code += 2, grid += 2, cell += 2 * cell_size) {
+    grid[0] = code[0];
+    grid[1] = code[1];
+    const auto* masks_0 = reinterpret_cast<const __m128i*>(glyph_masks[code[0]].data());
+    const auto* masks_1 = reinterpret_cast<const __m128i*>(glyph_masks[code[1]].data());
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < cell_size / 2; ++k) {
+      const __m128i rows_0 = _mm_and_si128(_mm_load_si128(masks_0 + k), colours2);
+      const __m128i rows_1 = _mm_and_si128(_mm_load_si128(masks_1 + k), colours2);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k * frame_width),
+                       _mm_unpacklo_epi64(rows_0, rows_1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + (2 * k + 1) * frame_width),
+                       _mm_unpackhi_epi64(rows_0, rows_1));
+    }
+  }
+#endif
+  for (; code != end; ++code, ++grid, cell += cell_size) {
+    *grid = *code;
     // Each glyph row becomes its 8 pixels at once: the colour where a bit is set, 0 elsewhere.
-    const GlyphMasks& masks = glyph_masks[code];
+    const GlyphMasks& masks = glyph_masks[*code];
 #pragma GCC unroll 8
     for (std::size_t k = 0; k < masks.size(); ++k) {
       const std::uint64_t pixels = masks[k] & colours;
       std::memcpy(cell + k * frame_width, &pixels, sizeof pixels);
     }
-    cell += cell_size;
   }
+}
+
+// How many of the codes from p on, up to room, draw a glyph: those before the first that acts.
+// Eight codes at a time are passed while none of them lies below 32: (w - 0x20 in each byte)
+// and not w has a byte's top bit set exactly when some byte of w is below 32: such a byte sets
+// it, one from 128 on has its top bit set in w, and one from 32 to 127 keeps it clear unless a
+// borrow reaches it, and a borrow only starts at a byte below 32. The codes below 32 that draw
+// are rare: from the first of them on the codes are looked at one by one.
+std::size_t drawn_codes(const std::uint8_t* p, std::size_t room) {
+  constexpr std::uint64_t ones = 0x0101010101010101U;
+  std::size_t n = 0;
+  for (; n + 8 <= room; n += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + n, sizeof w);
+    if (((w - 32 * ones) & ~w & 0x80 * ones) != 0) break;
+  }
+  while (n < room && !is_control(p[n])) ++n;
+  return n;
 }
 
 constexpr TextCursor home_position{1, 1};
@@ -121,15 +166,11 @@ class GridWriter {
   void write(std::span<const std::uint8_t> run) {
     std::size_t i = 0;
     while (i < run.size()) {
-      if (scroll_pending(c_)) {
-        scroll_text_area(s_);
-        c_ = {last_scroll_row, 1};
-      }
+      take_pending_scroll();
       // The characters that are drawn before the last column of the row leave the cursor in
       // the row, as put does for each of them: they are painted together.
       const std::size_t room = std::min<std::size_t>(run.size() - i, grid_columns - c_.column);
-      std::size_t drawn = 0;
-      while (drawn < room && !is_control(run[i + drawn])) ++drawn;
+      const std::size_t drawn = drawn_codes(run.data() + i, room);
       if (drawn > 0) {
         paint_cells(s_, run.subspan(i, drawn), c_.row, c_.column, s_.text_colour);
         c_.column = static_cast<std::uint8_t>(c_.column + drawn);
@@ -141,7 +182,21 @@ class GridWriter {
     }
   }
 
+  // What a run of the one code 13 does.
+  void end_line() {
+    take_pending_scroll();
+    next_line();
+  }
+
  private:
+  // The scroll that waits for the next character, before it.
+  void take_pending_scroll() {
+    if (scroll_pending(c_)) {
+      scroll_text_area(s_);
+      c_ = {last_scroll_row, 1};
+    }
+  }
+
   // One character; more tells whether further characters of the run follow it.
   void act(std::uint8_t ch, bool more) {
     switch (ch) {
@@ -224,7 +279,11 @@ class GridWriter {
 };
 
 void end_line(GraphicsContext& m) {
-  write_text(m, {&carriage_return, 1});
+  if (m.screen.graphics) {
+    GridWriter(m).end_line();
+  } else {
+    write_text(m, {&carriage_return, 1});
+  }
 }
 
 }  // namespace

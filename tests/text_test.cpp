@@ -157,6 +157,48 @@ TEST(WriteText, RunsWithCodesThatActInside) {
   EXPECT_EQ(t.s().text[4 * 40 + 2], 'z');
 }
 
+// Runs of every length are painted two cells at a time and the last one alone: every cell is
+// its glyph bit by bit, and nothing beside the run changes.
+TEST(WriteText, RunsOfEveryLengthPaintEachCellAsItsGlyph) {
+  for (int colour = 1; colour <= highest_colour; ++colour) {
+    for (int length = 1; length <= 39; ++length) {
+      TextMachine t;
+      t.stripe_rows();
+      set_colours(t.m, {}, {}, colour);
+      std::string run;
+      for (int i = 0; i < length; ++i) run += static_cast<char>(32 + (length * 37 + i * 11) % 224);
+      locate_text(t.m, 7, 1);
+      t.write(run);
+      expect_row_text(t.s(), 7, 1, run, static_cast<ColourNumber>(colour));
+      EXPECT_EQ(t.cursor(), (TextCursor{7, static_cast<std::uint8_t>(1 + length)})) << length;
+      EXPECT_EQ(testing::text_row(t.s().text, 7), run);
+      EXPECT_EQ(t.pixel(8 * length, 48), 7 % 4) << "the cell after the run, length " << length;
+      EXPECT_EQ(t.pixel(0, 47), 6 % 4);
+      EXPECT_EQ(t.pixel(0, 56), 8 % 4);
+    }
+  }
+}
+
+// A run is drawn up to the first code that acts, wherever it lies among the codes that are
+// passed eight at a time; the codes around 32 and above 127 draw.
+TEST(WriteText, RunsStopAtTheFirstCodeThatActsWhereverItLies) {
+  for (const char acting : {'\r', '\x1F'}) {
+    for (std::size_t at = 0; at < 18; ++at) {
+      TextMachine t;
+      std::string run = std::string(" !\x7F\x80\xFF~0123456789ABCDEFGH").substr(0, 18);
+      run[at] = acting;
+      locate_text(t.m, 4, 1);
+      t.write(run);
+      const std::string before = run.substr(0, at), after = run.substr(at + 1);
+      expect_row_text(t.s(), 4, 1, before);
+      const int next_column = acting == '\r' ? 1 : static_cast<int>(at) + 1;
+      expect_row_text(t.s(), 5, next_column, after);
+      EXPECT_EQ(t.cursor(), (TextCursor{5, static_cast<std::uint8_t>(next_column + after.size())}))
+          << int{acting} << " at " << at;
+    }
+  }
+}
+
 TEST(PrintText, MovesToTheNextRowWhenTheValueFitsThere) {
   const std::string forty(40, 'x');
   const std::string forty_one = std::string(39, 'y') + "ab";
