@@ -295,18 +295,38 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       right = find_colour(s, y, newest.known ? newest.free_to + 1 : x, x_max, border_colour) - 1;
     }
     newest.known = false;
-    // Left from the pixel before the seed: down to the pixel after a border pixel, or to x min.
-    // The walk left reads only pixels left of the seed, so the span is painted after it, at once.
-    int left = x_min;
-    if (x > x_min) left = find_colour_backwards(s, y, x - 1, x_min, border_colour) + 1;
     if (right < x) {
       // The seed pixel itself had the border colour by now: the span is empty. Then nothing
       // left of it is painted either: a seed is pushed at a pixel of neither colour, so only a
       // span painted since, in a paint colour equal to the border colour, changed it; that span
-      // reached left from the seed pixel to a border pixel, or to x min, and left them so.
-      left = x;
-      right = x - 1;
-    } else if (right - left < short_run) {
+      // reached left from the seed pixel to a border pixel, or to x min, and left them so. So
+      // the walk left is not taken, and the scans look at pixel x of the rows beside it alone,
+      // as the short scan would: it is pushed when it has neither colour, which with the paint
+      // colour as the border colour means when it is not a border pixel. Such seeds come in
+      // rows reached from both sides, as in the title picture's small fills: the first of their
+      // seeds popped paints the row, the other then finds a border pixel.
+      for (const int row : {y - 1, y + 1}) {
+        if (row < y_min || row > y_max ||
+            read_pixel(s, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(row)}) ==
+                border) {
+          continue;
+        }
+        if (!stack.push(x, row)) {
+          ran_out = true;
+          continue;
+        }
+        newest = {true, x, false, x, row};  // as the short scan of pixel x alone leaves it
+      }
+      last_y = y;
+      last_left = x;
+      last_right = x - 1;
+      continue;
+    }
+    // Left from the pixel before the seed: down to the pixel after a border pixel, or to x min.
+    // The walk left reads only pixels left of the seed, so the span is painted after it, at once.
+    int left = x_min;
+    if (x > x_min) left = find_colour_backwards(s, y, x - 1, x_min, border_colour) + 1;
+    if (right - left < short_run) {
       // Without a jump on the span's length, which varies from span to span: nothing waits for
       // the paint, but a wrong guess of its length would hold up the steps that follow.
       paint_short_run(s, y, left, right, paint_colour);

@@ -556,6 +556,57 @@ TEST(FloodFill, MazeColumnsPaintWhatTheOneByOneFillPaints) {
   }
 }
 
+// Small ragged regions with the paint colour as the border, as the title picture's small
+// fills: rows reached from both sides, so that seeds find their pixel painted by the time
+// they are popped (an empty span, whose scans look at one pixel of each row beside it); with
+// the stack running full at every depth, the clip rectangle cutting the region, and a watch.
+TEST(FloodFill, SmallRaggedRegionsPaintWhatTheOneByOneFillPaints) {
+  constexpr ColourNumber colour = 2;  // paint and border
+  std::mt19937 random(1986);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int capacities[] = {1, 2, 3, 5, 8, statement_seed_capacity};
+  for (int round = 0; round < 600; ++round) {
+    ScreenState s = graphics_screen();
+    s.frame.fill(colour);
+    const int w = 4 + below(29), h = 4 + below(29);
+    const int x0 = below(frame_width - w + 1), y0 = below(frame_height - h + 1);
+    const int one_in = 2 + below(4);  // border pixels, one in this many
+    const std::uint8_t others[] = {0, 1, 3};
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) {
+        at(s, x, y) = below(one_in) == 0 ? colour : others[below(3)];
+      }
+    }
+    if (below(3) == 0) {
+      s.clip = {static_cast<std::int16_t>(x0 + below(w / 2)),
+                static_cast<std::int16_t>(x0 + w / 2 + below(w / 2)),
+                static_cast<std::int16_t>(y0 + below(h / 2)),
+                static_cast<std::int16_t>(y0 + h / 2 + below(h / 2))};
+    }
+    // Within the region and the clip rectangle, as the one-by-one fill takes for granted.
+    auto within = [&](int lo, int hi) {
+      return static_cast<std::int16_t>(lo + below(hi - lo + 1));
+    };
+    const ScreenPoint seed{
+        within(std::max<int>(x0, s.clip.x_min), std::min<int>(x0 + w - 1, s.clip.x_max)),
+        within(std::max<int>(y0, s.clip.y_min), std::min<int>(y0 + h - 1, s.clip.y_max))};
+    const int capacity = capacities[below(6)];
+    const std::uint64_t every = below(3) == 0 ? 1 + below(8) : 0;
+    ScreenState want = s;
+    Tells want_tells;
+    const bool want_ran_out =
+        reference_flood(want, seed, colour, colour, capacity, every, every ? &want_tells : nullptr);
+    const FillWatcher tells(s, every);
+    const std::string where = "round " + std::to_string(round) + ", seed (" +
+                              std::to_string(seed.x) + "," + std::to_string(seed.y) +
+                              "), capacity " + std::to_string(capacity) + ", watched every " +
+                              std::to_string(every);
+    ASSERT_EQ(flood_fill(s, seed, colour, colour, capacity), want_ran_out) << where;
+    ASSERT_EQ(first_difference(s.frame, want.frame), "") << where;
+    ASSERT_EQ(tells.seen, want_tells) << where;
+  }
+}
+
 TEST(FillArea, TakesItsColoursFromTheMask) {
   // Nested box outlines of colours 1, 2 and 3 around the seed, so that the border colour
   // decides how far the fill goes and the paint colour shows.
