@@ -140,7 +140,7 @@ class DrawRun {
   void fill_at_pen(std::int32_t paint, std::int32_t border) {
     const ScreenPoint pen = m_.screen.graphics_cursor;
     const int capacity = draw_string_seed_capacity - static_cast<int>(reader_.depth());
-    fill_area(m_, fill_mask::paint | fill_mask::border, pen.x, pen.y,
+    fill_area(m_, fill_mask::paint | fill_mask::border, pen,
               static_cast<std::int16_t>(paint & colour_mask),
               static_cast<std::int16_t>(border & colour_mask), capacity);
   }
