@@ -412,10 +412,9 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       }
       last_y = y - step;
     }
-    // The scans look at least at the pixel x = L.
-    const int scan_right = std::max(left, right);
-    if (y > y_min && !covered_by_last(y - 1, left, scan_right)) scan(y - 1, left, scan_right);
-    if (y < y_max && !covered_by_last(y + 1, left, scan_right)) scan(y + 1, left, scan_right);
+    // The span is not empty here (an empty one was taken above), so the scans look at L to R.
+    if (y > y_min && !covered_by_last(y - 1, left, right)) scan(y - 1, left, right);
+    if (y < y_max && !covered_by_last(y + 1, left, right)) scan(y + 1, left, right);
     last_y = y;
     last_left = left;
     last_right = right;
