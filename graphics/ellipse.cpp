@@ -372,11 +372,9 @@ struct ArcTest {
   // less, so theirs change at d = 4001 - lo, 4001 - lo - count, 1 - lo and 1 - lo - count.
   int next_change(int after) const {
     const int end = lo + static_cast<int>(count);
-    const int changes[] = {lo - 6000, end - 6000, lo - 2000, end - 2000,
-                           4001 - lo, 4001 - end, 1 - lo,    1 - end};
-    int next = std::numeric_limits<int>::max();
-    for (const int d : changes) next = std::min(next, d > after ? d : next);
-    return next;
+    const auto later = [after](int d) { return d > after ? d : std::numeric_limits<int>::max(); };
+    return std::min({later(lo - 6000), later(end - 6000), later(lo - 2000), later(end - 2000),
+                     later(4001 - lo), later(4001 - end), later(1 - lo), later(1 - end)});
   }
 };
 
@@ -484,9 +482,9 @@ void check_inside(const ScreenState& s, ScreenPoint c, const Steps& v) {
 
 // The whole ellipse: two plain loops, one a region, with everything in registers. A small
 // circle is little more than this loop, so it is worth its own copy.
-[[gnu::noinline]] void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
-                                       std::int64_t k, std::int64_t ka, std::int64_t kb,
-                                       ColourNumber colour) {
+[[gnu::always_inline]] inline void step_all_inside(ScreenState& s, ScreenPoint c, std::int64_t b,
+                                                   std::int64_t k, std::int64_t ka, std::int64_t kb,
+                                                   ColourNumber colour) {
   InsideWalk w(s, c, b, k, ka, kb, colour);
   do {  // the first region, while P < T after a step
     TOERMA_CHECK_INSIDE(w.v);
@@ -550,7 +548,11 @@ constexpr std::array<PieceWalker, 16> walk_pieces = piece_walkers(std::make_inde
   const ArcTest test(arc);
   ArcWalk walk{InsideWalk(s, c, b, k, ka, kb, colour), true};
   TOERMA_CHECK_INSIDE(walk.w.v);
-  walk.w.set(kept_points(test, 0, static_cast<int>(b)));
+  // On the axes kept_points gives arc_position(0, b) = 6000 - b for the two points (0, b) and
+  // arc_position(0, -b) = b for the two (0, -b); at the last point, (x, 0) and (x, -0) are at
+  // -x, (-x, 0) and (-x, -0) at 2000 + x (x is at least 1 there).
+  const int top = static_cast<int>(b);
+  walk.w.set((test.keeps(6000 - top) ? 3u : 0u) | (test.keeps(top) ? 12u : 0u));
   walk.w.step(true);
   walk.first_region = walk.w.v.first_region_goes_on();
   while (walk.w.v.y > 0) {
@@ -558,7 +560,8 @@ constexpr std::array<PieceWalker, 16> walk_pieces = piece_walkers(std::make_inde
     walk_pieces[kept_points(test, x, y)](walk, test.next_change(x - y), s, c);
   }
   TOERMA_CHECK_INSIDE(walk.w.v);
-  walk.w.set(kept_points(test, static_cast<int>(walk.w.v.x), 0));
+  const int last = static_cast<int>(walk.w.v.x);
+  walk.w.set((test.keeps(-last) ? 5u : 0u) | (test.keeps(2000 + last) ? 10u : 0u));
 }
 
 #undef TOERMA_CHECK_INSIDE

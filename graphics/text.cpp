@@ -49,21 +49,23 @@ constexpr bool is_control(std::uint8_t ch) {
   return ch < 32 && ((control_codes >> ch) & 1U) != 0;
 }
 
-// The 8 pixels of a glyph row byte, leftmost (most significant bit) first in memory: all ones
-// where the bit is set, 0 where it is clear.
+// The 8 pixels of a glyph row byte, leftmost (most significant bit) first in memory: the
+// highest colour where the bit is set, 0 where it is clear. Every colour is that colour's bits
+// kept where the colour's are set, so a mask and the colour's bytes give the row in any colour,
+// and the mask alone gives it in the highest colour, the colour text starts in.
 constexpr std::uint64_t glyph_row_mask(unsigned bits) {
   std::uint64_t pixels = 0;
   for (unsigned j = 0; j < 8; ++j) {
     if ((bits & (0x80U >> j)) == 0) continue;
     const unsigned byte = std::endian::native == std::endian::little ? j : 7 - j;
-    pixels |= std::uint64_t{0xFF} << (8 * byte);
+    pixels |= std::uint64_t{highest_colour} << (8 * byte);
   }
   return pixels;
 }
 
 // Every glyph's eight rows as pixel masks, made once from the glyph table (16 KB), so that a
 // cell is eight stores of a mask and the colour's bytes, with no look-up of the row's bits.
-// A glyph's masks take one 64-byte line, two rows to each 16-byte quarter.
+// A glyph's masks take one 64-byte line.
 using GlyphMasks = std::array<std::uint64_t, cell_size>;
 alignas(64) const std::array<GlyphMasks, 256> glyph_masks = [] {
   std::array<GlyphMasks, 256> masks{};
@@ -74,6 +76,43 @@ alignas(64) const std::array<GlyphMasks, 256> glyph_masks = [] {
   }
   return masks;
 }();
+
+// The cells of the codes from code to end, from cell and grid on, in the colour whose bytes
+// are colours; in the highest colour (whole) the masks are the pixels as they are.
+template <bool whole>
+[[gnu::always_inline]] inline void paint_codes(const std::uint8_t* code,
+                                               const std::uint8_t* const end, std::uint8_t* grid,
+                                               std::uint8_t* cell, std::uint64_t colours) {
+#if defined(__SSE2__)
+  // Two cells side by side make 16 bytes of each of their rows: the first glyph's mask of the
+  // row in the low half, the second's in the high half, loaded so, and stored at once.
+  const __m128i colours2 = _mm_set1_epi64x(static_cast<long long>(colours));
+  for (; end - code >= 2; code += 2, grid += 2, cell += 2 * cell_size) {
+    grid[0] = code[0];
+    grid[1] = code[1];
+    const std::uint64_t* const masks_0 = glyph_masks[code[0]].data();
+    const std::uint64_t* const masks_1 = glyph_masks[code[1]].data();
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < cell_size; ++k) {
+      __m128i row = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(masks_0 + k));
+      row = _mm_castpd_si128(
+          _mm_loadh_pd(_mm_castsi128_pd(row), reinterpret_cast<const double*>(masks_1 + k)));
+      if constexpr (!whole) row = _mm_and_si128(row, colours2);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + k * frame_width), row);
+    }
+  }
+#endif
+  for (; code != end; ++code, ++grid, cell += cell_size) {
+    *grid = *code;
+    // Each glyph row becomes its 8 pixels at once: the colour where a bit is set, 0 elsewhere.
+    const GlyphMasks& masks = glyph_masks[*code];
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < masks.size(); ++k) {
+      const std::uint64_t pixels = whole ? masks[k] : masks[k] & colours;
+      std::memcpy(cell + k * frame_width, &pixels, sizeof pixels);
+    }
+  }
+}
 
 // Paints the cells of the codes side by side in one row of the grid, from the column on (they
 // must fit in the row), and records the codes in the text grid: draw_glyph's work for a run of
@@ -96,38 +135,10 @@ alignas(64) const std::array<GlyphMasks, 256> glyph_masks = [] {
   std::uint8_t* cell =
       s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
   const std::uint64_t colours = 0x0101010101010101U * colour;
-  const std::uint8_t* code = codes.data();
-  const std::uint8_t* const end = code + codes.size();
-#if defined(__SSE2__)
-  // Two cells side by side make 16 bytes of each of their rows: the masks of rows k and k + 1
-  // of both glyphs, loaded as two quarters, become those two rows of the pair by taking the
-  // low halves together and the high halves together, and each row is one 16-byte store.
-  const __m128i colours2 = _mm_set1_epi8(static_cast<char>(colour));
-  for (; end - code >= 2; code += 2, grid += 2, cell += 2 * cell_size) {
-    grid[0] = code[0];
-    grid[1] = code[1];
-    const auto* masks_0 = reinterpret_cast<const __m128i*>(glyph_masks[code[0]].data());
-    const auto* masks_1 = reinterpret_cast<const __m128i*>(glyph_masks[code[1]].data());
-#pragma GCC unroll 4
-    for (std::size_t k = 0; k < cell_size / 2; ++k) {
-      const __m128i rows_0 = _mm_and_si128(_mm_load_si128(masks_0 + k), colours2);
-      const __m128i rows_1 = _mm_and_si128(_mm_load_si128(masks_1 + k), colours2);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k * frame_width),
-                       _mm_unpacklo_epi64(rows_0, rows_1));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + (2 * k + 1) * frame_width),
-                       _mm_unpackhi_epi64(rows_0, rows_1));
-    }
-  }
-#endif
-  for (; code != end; ++code, ++grid, cell += cell_size) {
-    *grid = *code;
-    // Each glyph row becomes its 8 pixels at once: the colour where a bit is set, 0 elsewhere.
-    const GlyphMasks& masks = glyph_masks[*code];
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < masks.size(); ++k) {
-      const std::uint64_t pixels = masks[k] & colours;
-      std::memcpy(cell + k * frame_width, &pixels, sizeof pixels);
-    }
+  if (colour == highest_colour) {
+    paint_codes<true>(codes.data(), codes.data() + codes.size(), grid, cell, colours);
+  } else {
+    paint_codes<false>(codes.data(), codes.data() + codes.size(), grid, cell, colours);
   }
 }
 
