@@ -413,8 +413,10 @@ bool fill_spans(ScreenState& s, ScreenPoint seed, ColourNumber paint, ColourNumb
       last_y = y - step;
     }
     // The span is not empty here (an empty one was taken above), so the scans look at L to R.
-    if (y > y_min && !covered_by_last(y - 1, left, right)) scan(y - 1, left, right);
-    if (y < y_max && !covered_by_last(y + 1, left, right)) scan(y + 1, left, right);
+    // Both rows' tests of the span before in one: within it, and on which row.
+    const bool within_last = (last_left <= left) & (right <= last_right);
+    if (y > y_min && !(within_last & (last_y == y - 1))) scan(y - 1, left, right);
+    if (y < y_max && !(within_last & (last_y == y + 1))) scan(y + 1, left, right);
     last_y = y;
     last_left = left;
     last_right = right;
