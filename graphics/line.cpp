@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "graphics/cpu_features.h"
 #include "graphics/figures.h"
 #include "graphics/graphics_context.h"
 #include "graphics/pixel_runs.h"
@@ -99,10 +100,7 @@ constexpr std::array<WideRows, frame_width / 32> wide_rows =
     wide_rows_table(std::make_index_sequence<frame_width / 32>());
 
 bool has_avx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
+  static const bool has = cpu_has_avx2();
   return has;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "graphics/cpu_features.h"
 #include "graphics/pixel_runs.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__) && !defined(TOERMA_PLAIN_RUNS)
@@ -171,11 +172,9 @@ bool rows_form_available(RowsForm form) {
       return true;
 #if TOERMA_WIDE_ROWS
     case RowsForm::groups_of_32:
-      __builtin_cpu_init();  // also when first asked before the library's own start-up ran
-      return __builtin_cpu_supports("avx2");
+      return cpu_has_avx2();
     case RowsForm::groups_of_64:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx512bw");
+      return cpu_has_avx512bw();
 #else
     case RowsForm::groups_of_32:
     case RowsForm::groups_of_64:
