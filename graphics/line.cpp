@@ -13,13 +13,6 @@
 #include "graphics/pixel_runs.h"
 #include "graphics/screen.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__) && !defined(TOERMA_PLAIN_RUNS)
-#define TOERMA_WIDE_BOX_ROWS 1
-#include <immintrin.h>
-#else
-#define TOERMA_WIDE_BOX_ROWS 0
-#endif
-
 namespace toerma {
 namespace {
 
@@ -64,7 +57,7 @@ template <typename StoreRow>
   s.work.pixels_drawn += painted;
 }
 
-#if TOERMA_WIDE_BOX_ROWS
+#if TOERMA_WIDE_FORMS
 // Rows of 32 pixels or more, each set by `stores` groups of 32 (stores = ceil(width / 32)): from
 // its first pixel on, and the last group ending at its last pixel, overlapping the one before
 // it; the others end by 32 (stores - 1) < width, inside the row. The stores of a row are
@@ -99,11 +92,6 @@ constexpr std::array<WideRows, sizeof...(i)> wide_rows_table(std::index_sequence
 constexpr std::array<WideRows, frame_width / 32> wide_rows =
     wide_rows_table(std::make_index_sequence<frame_width / 32>());
 
-bool has_avx2() {
-  static const bool has = cpu_has_avx2();
-  return has;
-}
-
 // Rows of 16 to 31 pixels: two groups of 16 that overlap in the row's middle.
 void rows_of_16(std::uint8_t* row, int width, int rows, ColourNumber c) {
   const __m128i v = _mm_set1_epi8(static_cast<char>(c));
@@ -123,8 +111,8 @@ void paint_unwatched_rows(ScreenState& s, int left, int width, int top, int rows
   std::uint8_t* row =
       s.frame.data() + static_cast<std::size_t>(top) * frame_width + static_cast<std::size_t>(left);
   s.work.pixels_drawn += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows);
-#if TOERMA_WIDE_BOX_ROWS
-  if (width >= 32 && has_avx2()) {
+#if TOERMA_WIDE_FORMS
+  if (width >= 32 && cpu_has_avx2()) {
     wide_rows[static_cast<std::size_t>((width - 1) / 32)](row, width, rows, c);
     return;
   }

@@ -17,13 +17,6 @@
 #include "graphics/cpu_features.h"
 #include "graphics/pixel_runs.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__) && !defined(TOERMA_PLAIN_RUNS)
-#define TOERMA_WIDE_ROWS 1
-#include <immintrin.h>
-#else
-#define TOERMA_WIDE_ROWS 0
-#endif
-
 namespace toerma {
 namespace {
 
@@ -37,7 +30,7 @@ int rows_of_16(ScreenState& s, int y, int step, int left, int right, int rows, b
                                SearchColour(paint), SearchColour(border));
 }
 
-#if TOERMA_WIDE_ROWS
+#if TOERMA_WIDE_FORMS
 // Where the rows start: the first pixel of the first row, the step from a row to the next in
 // bytes, and the pixels of a row. Checked builds stop at rows outside the clip rectangle.
 struct RowsStart {
@@ -139,7 +132,7 @@ __attribute__((target("avx512bw"))) int rows_of_64(ScreenState& s, int y, int st
 #endif
 
 RowsPass pass_of(RowsForm form) {
-#if TOERMA_WIDE_ROWS
+#if TOERMA_WIDE_FORMS
   if (form == RowsForm::groups_of_64) return rows_of_64;
   if (form == RowsForm::groups_of_32) return rows_of_32;
 #endif
@@ -170,7 +163,7 @@ bool rows_form_available(RowsForm form) {
   switch (form) {
     case RowsForm::groups_of_16:
       return true;
-#if TOERMA_WIDE_ROWS
+#if TOERMA_WIDE_FORMS
     case RowsForm::groups_of_32:
       return cpu_has_avx2();
     case RowsForm::groups_of_64:
@@ -197,5 +190,3 @@ int paint_open_rows(ScreenState& s, int y, int step, int left, int right, int ro
 }
 
 }  // namespace toerma
-
-#undef TOERMA_WIDE_ROWS
